@@ -1,0 +1,130 @@
+// The setup's own exception classes. Each carries a cause code and a table that maps causes to a
+// short and a long text of the string table; PrepareErrorTexts loads them into ErrorTexts for the
+// error dialog. Toolkit exceptions are converted with ToSetupException before they are shown.
+#pragma once
+
+#include <string>
+
+#include "toolkit/exceptions.h"
+
+// One row of a class's error-text table. Cause -1 matches every cause; an id of 0 gives no text.
+struct ErrorTextEntry {
+    int cause;
+    unsigned shortTextId;
+    unsigned longTextId;
+};
+
+// The two process-wide text slots that PrepareErrorTexts fills and the error dialog shows.
+struct ErrorTexts {
+    static std::string shortText;
+    static std::string longText;
+};
+
+class CXException : public CException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    CXException() : m_cause(0) {}
+    explicit CXException(int cause) : m_cause(cause) {}
+
+    // Empties both ErrorTexts slots, then LoadErrorTexts.
+    virtual void PrepareErrorTexts();
+    // The class's own table first, then (for derived classes) the CXException table.
+    virtual void LoadErrorTexts();
+
+    // Fills the still-empty ErrorTexts slots from the first row that matches m_cause.
+    void LookupErrorTexts(const ErrorTextEntry* table, int rowCount) const;
+
+    int m_cause;
+};
+
+class CXMemoryException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    void LoadErrorTexts() override;
+};
+
+class CXFileException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    explicit CXFileException(const CFileException& e) : CXException(e.m_cause) {}
+    void LoadErrorTexts() override;
+};
+
+class CXArchiveException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    explicit CXArchiveException(const CArchiveException& e) : CXException(e.m_cause) {}
+    void LoadErrorTexts() override;
+};
+
+class CXResourceException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    void LoadErrorTexts() override;
+};
+
+class CXUserException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    void LoadErrorTexts() override;
+};
+
+class CXNotSupportedException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    void LoadErrorTexts() override;
+};
+
+// The profile is missing or damaged: cause 0 no destinations, 1 a destination that cannot be
+// resolved.
+class CInstallProfileException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    explicit CInstallProfileException(int cause) : CXException(cause) {}
+    void LoadErrorTexts() override;
+
+    enum Cause { noDestinations = 0, unresolvedDestination = 1 };
+};
+
+// Archive format failures.
+class CMultiFileException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    explicit CMultiFileException(int cause) : CXException(cause) {}
+    void LoadErrorTexts() override;
+
+    enum Cause {
+        unknownMethod = 1,
+        notAnArchive = 2,
+        missingEntryHeader = 3,
+        corruptTable = 4,
+        crcMismatch = 5,
+    };
+};
+
+// zlib failures.
+class CZLibException : public CXException {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+    explicit CZLibException(int cause) : CXException(cause) {}
+    void LoadErrorTexts() override;
+
+    enum Cause { unknownError = 1, streamError = 2, dataError = 3, bufferError = 4 };
+};
+
+// A new CX exception that stands for the toolkit exception e (the caller owns it; e is untouched).
+CXException* ToSetupException(const CException* e);
+
+// The error-information line "%d.%d (%s)": message id, cause code, runtime class name.
+std::string ErrorInformation(int messageId, const CXException& e);

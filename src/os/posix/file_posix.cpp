@@ -1,0 +1,125 @@
+// Open files and file status on POSIX hosts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "os/os.h"
+
+namespace os {
+
+FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
+    std::string host = ToHostPath(path);
+    int flags = O_RDONLY;
+    if (mode == OpenMode::CreateTruncate) flags = O_RDWR | O_CREAT | O_TRUNC;
+    if (mode == OpenMode::CreateExclusive) flags = O_RDWR | O_CREAT | O_EXCL;
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = errno;
+        return kNoFile;
+    }
+    struct stat st;
+    if (mode == OpenMode::ReadShared && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        *error = EACCES;
+        return kNoFile;
+    }
+    return fd;
+}
+
+long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* error) {
+    unsigned long done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t got = ::read(static_cast<int>(file), out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            return -1;
+        }
+        if (got == 0) break;
+        done += static_cast<unsigned long>(got);
+    }
+    return static_cast<long>(done);
+}
+
+bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+    unsigned long done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < count) {
+        ssize_t put = ::write(static_cast<int>(file), in + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            return false;
+        }
+        done += static_cast<unsigned long>(put);
+    }
+    return true;
+}
+
+bool CloseFile(FileHandle file, ErrorCode* error) {
+    if (::close(static_cast<int>(file)) != 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error) {
+    struct stat st;
+    if (::stat(ToHostPath(path).c_str(), &st) != 0) {
+        *error = errno;
+        return false;
+    }
+    status->modified = st.st_mtime;
+    status->size = static_cast<std::uint64_t>(st.st_size);
+    std::uint32_t attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+    if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
+    if (!S_ISDIR(st.st_mode)) attributes |= kAttrArchive;
+    status->attributes = attributes;
+    return true;
+}
+
+bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
+                              ErrorCode* error) {
+    std::string host = ToHostPath(path);
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) {
+        *error = errno;
+        return false;
+    }
+    // Write permission first, so that the time can be set on a file that was read-only.
+    mode_t writable = st.st_mode | S_IWUSR;
+    if (::chmod(host.c_str(), writable & 07777) != 0) {
+        *error = errno;
+        return false;
+    }
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(modified);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (::utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (attributes & kAttrReadOnly) {
+        mode_t readOnly = writable & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+        if (::chmod(host.c_str(), readOnly & 07777) != 0) {
+            *error = errno;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t StatModifiedTime(const char* path) {
+    struct stat st;
+    if (::stat(ToHostPath(path).c_str(), &st) != 0) return 0;
+    return static_cast<std::int32_t>(st.st_mtime);
+}
+
+}  // namespace os

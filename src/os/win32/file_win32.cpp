@@ -1,0 +1,144 @@
+// Open files and file status through the Win32 API.
+#include <windows.h>
+
+#include <sys/stat.h>
+
+#include "os/os.h"
+
+namespace os {
+
+namespace {
+
+// FILETIME ticks (100 ns since 1601) at 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000LL;
+
+std::int64_t FileTimeToUnix(const FILETIME& ft) {
+    std::int64_t ticks = (static_cast<std::int64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return (ticks - kUnixEpochTicks) / 10000000LL;
+}
+
+FILETIME UnixToFileTime(std::int64_t seconds) {
+    std::int64_t ticks = seconds * 10000000LL + kUnixEpochTicks;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return ft;
+}
+
+}  // namespace
+
+FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
+    DWORD access = GENERIC_READ;
+    DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    DWORD disposition = OPEN_EXISTING;
+    if (mode != OpenMode::ReadShared) {
+        access = GENERIC_READ | GENERIC_WRITE;
+        share = 0;
+        disposition = mode == OpenMode::CreateExclusive ? CREATE_NEW : CREATE_ALWAYS;
+    }
+    HANDLE h =
+        CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return kNoFile;
+    }
+    return reinterpret_cast<FileHandle>(h);
+}
+
+long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* error) {
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(file), buffer, count, &got, nullptr)) {
+        DWORD code = GetLastError();
+        if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) return 0;
+        *error = static_cast<ErrorCode>(code);
+        return -1;
+    }
+    return static_cast<long>(got);
+}
+
+bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+    const auto* in = static_cast<const char*>(buffer);
+    while (count > 0) {
+        DWORD put = 0;
+        if (!::WriteFile(reinterpret_cast<HANDLE>(file), in, count, &put, nullptr)) {
+            *error = static_cast<ErrorCode>(GetLastError());
+            return false;
+        }
+        if (put == 0) {
+            *error = ERROR_DISK_FULL;
+            return false;
+        }
+        in += put;
+        count -= put;
+    }
+    return true;
+}
+
+bool CloseFile(FileHandle file, ErrorCode* error) {
+    if (!CloseHandle(reinterpret_cast<HANDLE>(file))) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    status->modified = FileTimeToUnix(data.ftLastWriteTime);
+    status->size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    status->attributes = data.dwFileAttributes;
+    return true;
+}
+
+bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
+                              ErrorCode* error) {
+    // Clear a read-only bit first, so that the time can be written.
+    if (!SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    FILETIME ft = UnixToFileTime(modified);
+    BOOL timed = SetFileTime(h, nullptr, nullptr, &ft);
+    DWORD timeError = GetLastError();
+    CloseHandle(h);
+    if (!timed) {
+        *error = static_cast<ErrorCode>(timeError);
+        return false;
+    }
+    DWORD bits = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (!SetFileAttributesA(path, bits ? bits : FILE_ATTRIBUTE_NORMAL)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+std::int32_t StatModifiedTime(const char* path) {
+    struct _stat st;
+    if (_stat(path, &st) != 0) return 0;
+    return static_cast<std::int32_t>(st.st_mtime);
+}
+
+// The host mapping is the identity on Windows.
+void MapDrive(char, const std::string&) {}
+void UnmapAllDrives() {}
+std::string ToHostPath(const char* path) {
+    return path ? path : "";
+}
+std::string FromHostPath(const std::string& hostPath) {
+    return hostPath;
+}
+void SetDoubleByteCodePage(bool) {}
+
+}  // namespace os
