@@ -14,7 +14,8 @@ struct ErrorTextEntry {
     unsigned longTextId;
 };
 
-// The two process-wide text slots that PrepareErrorTexts fills and the error dialog shows.
+// The two process-wide text slots that PrepareErrorTexts fills and the error dialog shows. Both
+// are empty at start; only LookupErrorTexts writes them (after PrepareErrorTexts has emptied them).
 struct ErrorTexts {
     static std::string shortText;
     static std::string longText;
@@ -33,7 +34,8 @@ class CXException : public CException {
     // The class's own table first, then (for derived classes) the CXException table.
     virtual void LoadErrorTexts();
 
-    // Fills the still-empty ErrorTexts slots from the first row that matches m_cause.
+    // Fills the still-empty ErrorTexts slots from the first row that matches m_cause (cause -1
+    // matches every cause); changes nothing when no row matches.
     void LookupErrorTexts(const ErrorTextEntry* table, int rowCount) const;
 
     int m_cause;
@@ -124,6 +126,8 @@ class CZLibException : public CXException {
 };
 
 // A new CX exception that stands for the toolkit exception e (the caller owns it; e is untouched).
+// Memory, file, archive, not-supported, resource and user exceptions map to their CX class with the
+// cause carried over; anything else (a null pointer included) becomes CXException cause 1.
 CXException* ToSetupException(const CException* e);
 
 // The error-information line "%d.%d (%s)": message id, cause code, runtime class name.
