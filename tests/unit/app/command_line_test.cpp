@@ -1,0 +1,159 @@
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+// Every key the parser may produce in these cases; the map below lists the ones present.
+const char* const kProbeKeys[] = {"D",  "DA", "T", "U", "u", "B", "I",  "#0",
+                                  "#1", "#2", "",  "/", "A", "X", "Ta", "\xe4"};
+
+std::map<std::string, std::string> Probe(const CommandLine& line) {
+    std::map<std::string, std::string> present;
+    for (const char* key : kProbeKeys) {
+        std::string value;
+        if (line.GetOption(key, &value)) present[key] = value;
+    }
+    return present;
+}
+
+}  // namespace
+
+TEST(CommandLine, WordsBecomeKeysAndValues) {
+    struct Case {
+        const char* text;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"/", {}},
+        {"/ / /", {}},
+        {"/T4711", {{"T", "4711"}}},
+        {"/T:4711", {{"T", "4711"}}},
+        {"/U", {{"U", ""}}},
+        {"/D:A:\\SETUP", {{"D", "A:\\SETUP"}}},
+        {"/DA:\\SETUP", {{"DA", "\\SETUP"}}},
+        {"/UB", {{"U", "B"}}},
+        {"/u", {{"u", ""}}},
+        {"/U:x", {{"U", "x"}}},
+        {"/T:12 /T:34", {{"T", "34"}}},
+        {"/T12 /T:", {{"T", ""}}},
+        {"/D:B:\\DISK1 /B", {{"D", "B:\\DISK1"}, {"B", ""}}},
+        {"  /U    /B  ", {{"U", ""}, {"B", ""}}},
+        {"/T\t12", {{"T", "\t12"}}},
+        {"/U\t/B", {{"U", "\t/B"}}},
+        {"\t/U", {{"#0", "\t/U"}}},
+        {"/:x", {{"", "x"}}},
+        {"//", {{"/", ""}}},
+        {"one /I two  three", {{"#0", "one"}, {"I", ""}, {"#1", "two"}, {"#2", "three"}}},
+        {"/T  -12", {{"T", ""}, {"#0", "-12"}}},
+        {"/Ta:1:2", {{"Ta", "1:2"}}},
+        {"/\xe4\xfc /X\xff", {{"\xe4", "\xfc"}, {"X", "\xff"}}},
+    };
+    for (const Case& c : cases) {
+        CommandLine line(c.text);
+        EXPECT_EQ(Probe(line), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(line.GetCount(), static_cast<int>(c.expected.size())) << '"' << c.text << '"';
+    }
+}
+
+TEST(CommandLine, GetOptionReturnsTheDefaultOnlyWhenTheKeyIsMissing) {
+    CommandLine line("/U /D:");
+    std::string value = "untouched";
+    EXPECT_FALSE(line.GetOption("T", &value));
+    EXPECT_EQ(value, "untouched");
+    EXPECT_FALSE(line.GetOption("T", &value, "0"));
+    EXPECT_EQ(value, "0");
+    EXPECT_TRUE(line.GetOption("D", &value, "fallback"));
+    EXPECT_EQ(value, "");
+    EXPECT_TRUE(line.GetOption("U", nullptr));
+    EXPECT_TRUE(line.HasOption("U"));
+    EXPECT_FALSE(line.HasOption("u"));
+    EXPECT_FALSE(line.HasOption("/U"));
+}
+
+TEST(CommandLine, NullAndVeryLongTexts) {
+    EXPECT_EQ(CommandLine(nullptr).GetCount(), 0);
+
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "word ";
+    text += "/D:" + std::string(100000, 'x') + " /T:" + std::string(5000, '9');
+    CommandLine line(text.c_str());
+    EXPECT_EQ(line.GetCount(), 20002);
+    std::string value;
+    ASSERT_TRUE(line.GetOption("#19999", &value));
+    EXPECT_EQ(value, "word");
+    ASSERT_TRUE(line.GetOption("D", &value));
+    EXPECT_EQ(value.size(), 100000u);
+    EXPECT_EQ(ApplyOptions(line).notifyThread, 2147483647u);
+}
+
+TEST(CommandLine, ThreadIdFollowsTheDecimalConversion) {
+    struct Case {
+        const char* value;
+        std::uint32_t thread;
+    } cases[] = {
+        {"4711", 4711},
+        {"0", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"\t 34", 34},
+        {"+56", 56},
+        {"-12", 0xFFFFFFF4u},
+        {"--1", 0},
+        {"- 1", 0},
+        {"0x10", 0},
+        {"007", 7},
+        {"2147483647", 2147483647u},
+        {"2147483648", 2147483647u},
+        {"-2147483648", 0x80000000u},
+        {"-99999999999999999999", 0x80000000u},
+        {"\xff"
+         "1",
+         0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecimalThreadId(c.value), c.thread) << c.value;
+}
+
+TEST(ApplyOptions, OptionTable) {
+    struct Case {
+        const char* text;
+        bool hasDirectory;
+        const char* directory;
+        std::uint32_t thread;
+        bool remove, batch, ignore;
+    } cases[] = {
+        {"", false, "", 0, false, false, false},
+        {"/D:B:\\DISK1 /B", true, "B:\\DISK1", 0, false, true, false},
+        {"/DA:\\SETUP", false, "", 0, false, false, false},
+        {"/D", true, "", 0, false, false, false},
+        {"/T4711", false, "", 4711, false, false, false},
+        {"/T:12 /T:34", false, "", 34, false, false, false},
+        {"/Tabc", false, "", 0, false, false, false},
+        {"/T0", false, "", 0, false, false, false},
+        {"/T-12", false, "", 0xFFFFFFF4u, false, false, false},
+        {"/T\t-12", false, "", 0xFFFFFFF4u, false, false, false},
+        {"/T  -12", false, "", 0, false, false, false},
+        {"/U /D:X:\\", true, "X:\\", 0, true, false, false},
+        {"/U:x", false, "", 0, true, false, false},
+        {"/u /b /i /d:C:\\ /t5", false, "", 0, false, false, false},
+        {"/UB", false, "", 0, true, false, false},
+        {"/I /B /X:7 #T:5 T5", false, "", 0, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ParsedOptions options = ApplyOptions(CommandLine(c.text));
+        EXPECT_EQ(options.hasDirectory, c.hasDirectory) << c.text;
+        EXPECT_EQ(options.directory, c.directory) << c.text;
+        EXPECT_EQ(options.notifyThread, c.thread) << c.text;
+        EXPECT_EQ(options.removeMode, c.remove) << c.text;
+        EXPECT_EQ(options.batchMode, c.batch) << c.text;
+        EXPECT_EQ(options.ignoreConditions, c.ignore) << c.text;
+    }
+}
