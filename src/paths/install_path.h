@@ -16,9 +16,10 @@
 // - Nothing changes letter case and nothing compares paths.
 //
 // Length limit: a path has at most kMaxPathLength (259) characters, the platform's maximum. An
-// editing operation (MakePath, the Set... operations, AppendDirectory, PopDirectory, SetToXxx)
-// whose result would be longer leaves the path unchanged and returns false; otherwise it returns
-// true. A path is never cut short, so it never silently names something else. Text given to the
+// editing operation (MakePath, the Set... operations, AppendDirectory, PopDirectory) whose result
+// would be longer leaves the path unchanged and returns false; otherwise it returns true. The
+// SetTo... starting points leave the path empty and return false when the folder is unknown or too
+// long. A path is never cut short, so it never silently names something else. Text given to the
 // constructor or to an assignment is taken unchanged; the platform calls refuse it if it is too
 // long. The parts that Split and the Get... operations return are never cut either.
 //

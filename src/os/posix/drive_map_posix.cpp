@@ -43,8 +43,13 @@ std::string ToHostPath(const char* path) {
         rest = text.substr(2);
         if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') host += '/';
     }
-    for (char& c : rest)
-        if (c == '\\') c = '/';
+    // The second byte of a double-byte character may be 0x5C; it is no separator.
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(rest[i])) && i + 1 < rest.size())
+            ++i;
+        else if (rest[i] == '\\')
+            rest[i] = '/';
+    }
     if (host == "/" && !rest.empty() && rest[0] == '/') return rest;
     return host + rest;
 }
