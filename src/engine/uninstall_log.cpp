@@ -1,0 +1,25 @@
+#include "engine/uninstall_log.h"
+
+#include "profile/profile_item.h"
+#include "profile/profile_record.h"
+
+void WriteLogRecord(const InstallPath& logPath, const std::string& groupName,
+                    const InstallPath& destinationPath, int destinationId, bool installed,
+                    bool replaced) {
+    ProfileString record;
+    record.file = logPath;
+    record.section = groupName;
+    record.key = destinationPath.GetFileName();
+    // The id is a signed 16-bit value and is written sign-extended.
+    record.value = FormatRecord("%d|%d|%d", static_cast<std::int16_t>(destinationId),
+                                installed ? 1 : 0, replaced ? 1 : 0);
+    record.Write();
+}
+
+LogRecord ReadLogRecord(const std::string& value) {
+    LogRecord record;
+    GetRecordShort(value, 0, &record.destinationId);
+    GetRecordBool(value, 1, &record.installed);
+    GetRecordBool(value, 2, &record.replaced);
+    return record;
+}

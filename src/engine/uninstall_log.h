@@ -1,0 +1,23 @@
+// The installed-file record of the uninstall log: one key per installed file (its name and
+// extension) in the section of the file's group, with the value "destination|installed|replaced".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "paths/install_path.h"
+
+// Writes the record of one installed file into the log at `logPath`. Best effort: a failing write
+// is not reported (the removal then misses that file).
+void WriteLogRecord(const InstallPath& logPath, const std::string& groupName,
+                    const InstallPath& destinationPath, int destinationId, bool installed,
+                    bool replaced);
+
+struct LogRecord {
+    std::int16_t destinationId = -1;  // -1 when the record names no destination
+    std::int32_t installed = 0;       // 0 or 1
+    std::int32_t replaced = 0;        // 0 or 1
+};
+
+// The fields of a record value; missing fields keep the defaults above, non-numeric ones read 0.
+LogRecord ReadLogRecord(const std::string& value);

@@ -1,0 +1,108 @@
+#include "profile/destination_map.h"
+
+#include "errors/setup_exceptions.h"
+#include "profile/profile_record.h"
+#include "profile/profile_section.h"
+
+const CRuntimeClass Destination::runtimeClass = {"Destination", &CObject::runtimeClass};
+
+void Destination::SetRelative(const std::string& relative, std::int16_t parentId) {
+    relative_ = relative;
+    parentId_ = parentId;
+}
+
+bool Destination::Resolve() {
+    if (!HasParent() || IsResolved()) return true;
+    const Destination* parent = owner_.Lookup(parentId_);
+    if (!parent || !parent->IsResolved()) return false;
+    InstallPath path = parent->path_;
+    // A directory too long for a path cannot be resolved.
+    if (!path.AppendDirectory(relative_)) return false;
+    path_ = path;
+    return true;
+}
+
+DestinationMap::DestinationMap() {
+    InstallPath windows(PathKind::WindowsDirectory);
+    InstallPath system(PathKind::SystemDirectory);
+    InstallPath temp(PathKind::TempDirectory);
+    SetPath(kWindowsId, windows.Text());
+    SetPath(kSystemId, system.Text());
+    SetPath(kTempId, temp.Text());
+}
+
+Destination& DestinationMap::FindOrCreate(std::int16_t id) {
+    if (Destination* found = Lookup(id)) return *found;
+    entries_.push_back(std::make_unique<Destination>(id, *this));
+    return *entries_.back();
+}
+
+Destination& DestinationMap::Require(std::int16_t id) const {
+    Destination* found = Lookup(id);
+    if (!found) throw new CInstallProfileException(CInstallProfileException::unresolvedDestination);
+    return *found;
+}
+
+void DestinationMap::SetPath(std::int16_t id, const std::string& path) {
+    FindOrCreate(id).SetPath(path);
+}
+
+void DestinationMap::SetRelative(std::int16_t id, const std::string& relative,
+                                 std::int16_t parentId) {
+    FindOrCreate(id).SetRelative(relative, parentId);
+}
+
+Destination* DestinationMap::Lookup(std::int16_t id) const {
+    for (const auto& entry : entries_)
+        if (entry->GetId() == id) return entry.get();
+    return nullptr;
+}
+
+const char* DestinationMap::GetPath(std::int16_t id) const {
+    return Require(id).GetPath();
+}
+
+const std::string& DestinationMap::GetRelative(std::int16_t id) const {
+    return Require(id).GetRelative();
+}
+
+void DestinationMap::ResolveAll() {
+    std::size_t passes = entries_.size();
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        bool allResolved = true;
+        for (const auto& entry : entries_)
+            if (!entry->Resolve()) allResolved = false;
+        if (allResolved) return;
+    }
+    throw new CInstallProfileException(CInstallProfileException::unresolvedDestination);
+}
+
+void DestinationMap::Load(const InstallPath& profile) {
+    std::size_t keys = ReadSectionRecords(
+        profile, kSection, [this](const std::string& key, const std::string& value) {
+            auto id = static_cast<std::int16_t>(static_cast<std::uint16_t>(ParseDecimal(key)));
+            std::string relative, absolute;
+            std::int16_t parentId = -1;
+            GetRecordField(value, 0, &relative);
+            GetRecordShort(value, 1, &parentId);
+            GetRecordField(value, 2, &absolute);
+            SetRelative(id, relative, parentId);
+            SetPath(id, absolute);
+        });
+    if (keys == 0) throw new CInstallProfileException(CInstallProfileException::noDestinations);
+}
+
+bool DestinationMap::Save(const InstallPath& file) const {
+    bool allWritten = true;
+    ProfileString item;
+    item.file = file;
+    item.section = kSection;
+    for (const auto& entry : entries_) {
+        if (entry->GetId() < 0) continue;
+        item.key = FormatRecord("%d", entry->GetId());
+        item.value = FormatRecord("%s|%d|%s", entry->GetRelative().c_str(), entry->GetParentId(),
+                                  entry->GetPath());
+        if (!item.Write()) allWritten = false;
+    }
+    return allWritten;
+}

@@ -1,0 +1,93 @@
+// Destinations: where files go, by destination id. The profile describes each destination relative
+// to a parent; ResolveAll turns the tree into absolute directories once destination 0 (the
+// product's main directory) has been chosen.
+//
+// The table keeps its destinations in a fixed order: the built-ins -2 (Windows directory), -3
+// (System directory) and -4 (temporary-files folder) first, then the others in the order they
+// were first set, which for a loaded table is the order of the profile's keys. A later key with an
+// id already present overwrites that destination's values in its place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paths/install_path.h"
+#include "toolkit/runtime_class.h"
+
+class DestinationMap;
+
+class Destination : public CObject {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    Destination(std::int16_t id, DestinationMap& owner) : id_(id), owner_(owner) {}
+
+    void SetRelative(const std::string& relative, std::int16_t parentId);
+    void SetPath(const std::string& path) { path_ = path; }
+
+    std::int16_t GetId() const { return id_; }
+    std::int16_t GetParentId() const { return parentId_; }
+    const std::string& GetRelative() const { return relative_; }
+    const char* GetPath() const { return path_; }
+
+    bool HasParent() const { return parentId_ != -1; }
+    bool IsResolved() const { return !path_.IsEmpty(); }
+    // True when the destination has no parent or a path already, or when its parent is resolved
+    // and the path could be computed: the parent's path with the relative directory appended.
+    bool Resolve();
+
+  private:
+    std::int16_t id_;
+    std::string relative_;
+    std::int16_t parentId_ = -1;
+    DestinationMap& owner_;
+    InstallPath path_;
+};
+
+class DestinationMap {
+  public:
+    static constexpr const char* kSection = "destinations";
+    static constexpr std::int16_t kWindowsId = -2;
+    static constexpr std::int16_t kSystemId = -3;
+    static constexpr std::int16_t kTempId = -4;
+
+    // An empty table with the three built-ins.
+    DestinationMap();
+    DestinationMap(const DestinationMap&) = delete;
+    DestinationMap& operator=(const DestinationMap&) = delete;
+
+    // Find or create (no parent, empty texts) the destination `id` and set its path / its relative
+    // directory and parent.
+    void SetPath(std::int16_t id, const std::string& path);
+    void SetRelative(std::int16_t id, const std::string& relative, std::int16_t parentId);
+
+    Destination* Lookup(std::int16_t id) const;
+    // The path / relative directory of destination `id`; throws CInstallProfileException cause 1
+    // when the table has no such destination.
+    const char* GetPath(std::int16_t id) const;
+    const std::string& GetRelative(std::int16_t id) const;
+
+    // Up to one pass per destination over the whole table, until a pass resolves every
+    // destination; throws CInstallProfileException cause 1 when none does.
+    void ResolveAll();
+
+    // Reads section destinations; throws CInstallProfileException cause 0 when it has no key.
+    void Load(const InstallPath& profile);
+    // Writes every destination with id 0 or more as "relative|parent|path" (the built-ins never);
+    // true when every write succeeded.
+    bool Save(const InstallPath& file) const;
+
+    std::size_t GetCount() const { return entries_.size(); }
+    using Entries = std::vector<std::unique_ptr<Destination>>;
+    Entries::const_iterator begin() const { return entries_.begin(); }
+    Entries::const_iterator end() const { return entries_.end(); }
+
+  private:
+    Destination& FindOrCreate(std::int16_t id);
+    Destination& Require(std::int16_t id) const;
+
+    Entries entries_;
+};

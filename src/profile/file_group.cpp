@@ -1,0 +1,74 @@
+#include "profile/file_group.h"
+
+#include "profile/profile_record.h"
+#include "profile/profile_section.h"
+
+void FileGroupMap::Load(const InstallPath& profile) {
+    ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+        auto group = std::make_unique<FileGroup>();
+        group->name = key;
+        GetRecordField(value, 0, &group->firstText);
+        GetRecordField(value, 1, &group->secondText);
+        GetRecordBool(value, 2, &group->type1);
+        GetRecordBool(value, 3, &group->type2);
+        GetRecordBool(value, 4, &group->type3);
+        Add(std::move(group));
+    });
+}
+
+bool FileGroupMap::Save(const InstallPath& file) const {
+    bool allWritten = true;
+    ProfileString item;
+    item.file = file;
+    item.section = kSection;
+    for (const auto& group : groups_) {
+        item.key = group->name;
+        item.value =
+            FormatRecord("%s|%s|%d|%d|%d", group->firstText.c_str(), group->secondText.c_str(),
+                         group->type1 ? 1 : 0, group->type2 ? 1 : 0, group->type3 ? 1 : 0);
+        if (!item.Write()) allWritten = false;
+    }
+    return allWritten;
+}
+
+FileGroup& FileGroupMap::Add(std::unique_ptr<FileGroup> group) {
+    for (auto& existing : groups_) {
+        if (existing->name == group->name) {
+            // Values are overwritten in place so that pointers to the group stay valid.
+            *existing = std::move(*group);
+            return *existing;
+        }
+    }
+    groups_.push_back(std::move(group));
+    return *groups_.back();
+}
+
+FileGroup* FileGroupMap::Find(const std::string& name) const {
+    for (const auto& group : groups_)
+        if (group->name == name) return group.get();
+    return nullptr;
+}
+
+void SelectGroups(FileGroupMap& groups, int installType) {
+    for (const auto& group : groups) {
+        std::int32_t selected = 0;
+        switch (installType) {
+            case 1:
+                selected = group->type1;
+                break;
+            case 2:
+                selected = group->type2;
+                break;
+            case 3:
+                selected = group->type3;
+                break;
+            case 4:
+                selected = 1;
+                break;
+            default:
+                selected = 0;
+                break;
+        }
+        group->selected = selected;
+    }
+}

@@ -1,0 +1,68 @@
+// The text of one INI file in memory: parsed into lines, queried by section and key, edited, and
+// turned back into text. It has no file access; PortableIniFile reads and writes the file.
+//
+// Line rules:
+// - Lines end at LF (a CR before it belongs to the line end). Blanks (space, tab, vertical tab,
+//   form feed, CR) around a line do not count; empty lines are ignored.
+// - "[name]" starts a section; the name is what lies between '[' and the last ']', without the
+//   blanks around it.
+// - A line whose first character is ';' is a comment.
+// - Any other line is a key: the name is the text before the first '=', the value the text after
+//   it, both without the blanks around them. A line without '=' is a key without a value (it is
+//   listed but reads as missing). A key with an empty name is neither listed nor found.
+// - Lines before the first section belong to no section.
+// Names compare without regard to ASCII letter case. Of duplicate sections only the first counts;
+// of duplicate keys the first gives the value.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class IniDocument {
+  public:
+    IniDocument() = default;
+    explicit IniDocument(const std::string& text);
+
+    // The value of `key` in `section` as stored (blanks trimmed, quotes kept), or null when the
+    // section or key is missing or the key has no value.
+    const std::string* FindValue(const std::string& section, const std::string& key) const;
+    // The key names of the first section called `section`, in file order, spelled as in the file.
+    std::vector<std::string> KeyNames(const std::string& section) const;
+
+    // Replaces the value of the key's line in place (keeping the key's spelling), or adds the key
+    // after the last line of the section, or adds the section at the end of the text.
+    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+    // Removes the key's first line; nothing when it is missing.
+    void RemoveKey(const std::string& section, const std::string& key);
+    // Removes the first section of that name with all its lines.
+    void RemoveSection(const std::string& section);
+
+    // The whole text again: unchanged lines exactly as read, new lines ended by CR LF.
+    std::string Text() const;
+
+  private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        std::string raw;     // the line as it stands, without its end
+        std::string ending;  // "\r\n", "\n" or "" for a last line without end
+        Kind kind = Kind::Other;
+        std::string name;   // section or key name
+        std::string value;  // key value
+        bool hasValue = false;
+    };
+    // Lines [begin, end) of the first section called `section` (the header excluded); false when
+    // there is none.
+    bool FindSection(const std::string& section, std::size_t* header, std::size_t* end) const;
+    // Index of the key's first line inside the section, or npos.
+    std::size_t FindKey(std::size_t begin, std::size_t end, const std::string& key) const;
+    static Line ParseLine(std::string raw, std::string ending);
+    void EnsureLastLineEnded();
+
+    std::vector<Line> lines_;
+};
+
+// True when the two names are equal without regard to ASCII letter case.
+bool SameIniName(const std::string& a, const std::string& b);
+// The text without the INI blanks (space, tab, vertical tab, form feed, CR) around it.
+std::string TrimIniBlanks(const std::string& text);

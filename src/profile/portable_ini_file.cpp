@@ -1,0 +1,118 @@
+// Our INI reader and writer: the whole file is read into an IniDocument for every call, and
+// written back whole after a change.
+#include <cstring>
+
+#include "os/os.h"
+#include "profile/ini_document.h"
+#include "profile/ini_file.h"
+
+namespace {
+
+// The file's text; false when it cannot be opened or read (a missing file reads as empty).
+bool ReadWholeFile(const char* path, std::string* text) {
+    text->clear();
+    os::ErrorCode error = 0;
+    os::FileHandle file = os::OpenFile(path, os::OpenMode::ReadShared, &error);
+    if (file == os::kNoFile) return false;
+    char block[4096];
+    bool ok = true;
+    for (;;) {
+        long got = os::ReadFile(file, block, sizeof block, &error);
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        text->append(block, static_cast<std::size_t>(got));
+    }
+    os::CloseFile(file, &error);
+    return ok;
+}
+
+bool WriteWholeFile(const char* path, const std::string& text) {
+    os::ErrorCode error = 0;
+    os::FileHandle file = os::OpenFile(path, os::OpenMode::CreateTruncate, &error);
+    if (file == os::kNoFile) return false;
+    bool ok = os::WriteFile(file, text.data(), static_cast<unsigned long>(text.size()), &error);
+    return os::CloseFile(file, &error) && ok;
+}
+
+// Removes one pair of enclosing quotes: the first character is ' or " and the last the same one.
+std::string Unquote(const std::string& value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::size_t CopyValue(const std::string& value, char* buffer, std::size_t size) {
+    std::size_t length = value.size() < size - 1 ? value.size() : size - 1;
+    std::memcpy(buffer, value.data(), length);
+    buffer[length] = '\0';
+    return length;
+}
+
+// The names, each ended by a zero byte, and one more zero; cut as GetPrivateProfileStringA cuts.
+std::size_t CopyKeyNames(const std::vector<std::string>& names, char* buffer, std::size_t size) {
+    if (size <= 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::size_t used = 0;
+    std::size_t left = size;
+    for (const std::string& name : names) {
+        if (left <= 2) break;
+        std::size_t length = name.size() < left - 2 ? name.size() : left - 2;
+        std::memcpy(buffer + used, name.data(), length);
+        buffer[used + length] = '\0';
+        used += length + 1;
+        left -= length + 1;
+        if (left < 2) break;
+    }
+    buffer[used] = '\0';
+    if (left <= 1) {
+        // No room was left for the list's end: the last name that fits is cut and two zero bytes
+        // end the buffer.
+        buffer[used - 1] = '\0';
+        return size - 2;
+    }
+    return size - left;
+}
+
+}  // namespace
+
+std::size_t PortableIniFile::GetString(const char* section, const char* key,
+                                       const char* defaultValue, char* buffer, std::size_t size,
+                                       const char* path) const {
+    if (!buffer || size == 0) return 0;
+    std::string text;
+    ReadWholeFile(path, &text);
+    IniDocument document(text);
+    if (!key) return CopyKeyNames(document.KeyNames(section ? section : ""), buffer, size);
+    const std::string* value = document.FindValue(section ? section : "", key);
+    if (value) return CopyValue(Unquote(*value), buffer, size);
+    std::string fallback = defaultValue ? defaultValue : "";
+    while (!fallback.empty() && fallback.back() == ' ')
+        fallback.pop_back();
+    return CopyValue(fallback, buffer, size);
+}
+
+bool PortableIniFile::WriteString(const char* section, const char* key, const char* value,
+                                  const char* path) {
+    if (!section || !path) return false;
+    std::string text;
+    // A file that exists but cannot be read (locked, no permission) is never overwritten.
+    if (!ReadWholeFile(path, &text) && os::FileExists(path)) return false;
+    IniDocument document(text);
+    if (!key)
+        document.RemoveSection(section);
+    else if (!value)
+        document.RemoveKey(section, key);
+    else
+        document.SetValue(section, key, value);
+    return WriteWholeFile(path, document.Text());
+}
+
+std::string ReadIniString(const IniFile& ini, const char* path, const char* section,
+                          const char* key, const char* defaultValue, std::size_t size) {
+    std::string buffer(size, '\0');
+    std::size_t length = ini.GetString(section, key, defaultValue, &buffer[0], size, path);
+    buffer.resize(length);
+    return buffer;
+}

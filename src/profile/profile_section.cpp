@@ -1,0 +1,64 @@
+#include "profile/profile_section.h"
+
+#include <cstring>
+
+#include "profile/ini_file.h"
+
+bool ProfileSection::First(ProfileItem& item) {
+    Release();
+    IniFile& ini = DefaultIniFile();
+    std::size_t size = kFirstKeyListSize;
+    for (;;) {
+        keyList_.reset(new char[size]);
+        keyListSize_ = size;
+        std::size_t got = ini.GetString(section_.c_str(), nullptr, "", keyList_.get(), size, file_);
+        // A result of size - 2 is the platform's sign that the list was cut.
+        if (got < size - 2) break;
+        size *= 2;
+    }
+    cursor_ = keyList_.get();
+    if (*cursor_ == '\0') {
+        Release();
+        return false;
+    }
+    Fill(item);
+    return true;
+}
+
+bool ProfileSection::Next(ProfileItem& item) {
+    if (!cursor_) return false;
+    if (*cursor_ == '\0') {
+        Release();
+        return false;
+    }
+    Fill(item);
+    return true;
+}
+
+void ProfileSection::Fill(ProfileItem& item) {
+    item.section = section_;
+    item.file = file_;
+    item.key = cursor_;
+    cursor_ += std::strlen(cursor_) + 1;
+}
+
+void ProfileSection::Release() {
+    keyList_.reset();
+    cursor_ = nullptr;
+}
+
+std::size_t ReadSectionRecords(
+    const InstallPath& file, const std::string& section,
+    const std::function<void(const std::string& key, const std::string& value)>& visit) {
+    ProfileSection reader(section);
+    reader.SetFile(file);
+    ProfileString item;
+    std::size_t count = 0;
+    for (bool more = reader.First(item); more; more = reader.Next(item)) {
+        item.value.clear();
+        item.Read();
+        visit(item.key, item.GetValue());
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,61 @@
+#include "profile/target_map.h"
+
+#include "profile/name_case.h"
+#include "profile/profile_record.h"
+#include "profile/profile_section.h"
+
+const CRuntimeClass Target::runtimeClass = {"Target", &CObject::runtimeClass};
+
+void TargetMap::Load(const InstallPath& profile) {
+    ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+        auto target = std::make_unique<Target>();
+        target->name = key;
+        GetRecordShort(value, 0, &target->iconIndex);
+        GetRecordShort(value, 1, &target->hotKey);
+        GetRecordBool(value, 2, &target->minimized);
+        GetRecordField(value, 3, &target->itemTitle);
+        GetRecordField(value, 4, &target->arguments);
+        GetRecordField(value, 5, &target->iconFile);
+        std::string programPath;
+        GetRecordField(value, 6, &programPath);
+        target->programPath = programPath;
+        Add(std::move(target));
+    });
+}
+
+bool TargetMap::Save(const InstallPath& file) const {
+    bool allWritten = true;
+    ProfileString item;
+    item.file = file;
+    item.section = kSection;
+    for (const Entry& entry : entries_) {
+        const Target& t = *entry.target;
+        if (t.programPath.IsEmpty()) continue;
+        item.key = entry.key;
+        item.value = FormatRecord("%d|%d|%d|%s|%s|%s|%s", t.iconIndex, t.hotKey,
+                                  t.minimized ? 1 : 0, t.itemTitle.c_str(), t.arguments.c_str(),
+                                  t.iconFile.c_str(), static_cast<const char*>(t.programPath));
+        if (!item.Write()) allWritten = false;
+    }
+    return allWritten;
+}
+
+Target& TargetMap::Add(std::unique_ptr<Target> target) {
+    std::string key = LowerCaseName(target->name);
+    for (Entry& entry : entries_) {
+        if (entry.key == key) {
+            // Values are overwritten in place so that pointers to the target stay valid.
+            *entry.target = *target;
+            return *entry.target;
+        }
+    }
+    entries_.push_back(Entry{key, std::move(target)});
+    return *entries_.back().target;
+}
+
+Target* TargetMap::Find(const std::string& fileName) const {
+    std::string key = LowerCaseName(fileName);
+    for (const Entry& entry : entries_)
+        if (entry.key == key) return entry.target.get();
+    return nullptr;
+}
