@@ -1,0 +1,43 @@
+#include "archive/archive_entry.h"
+
+#include "toolkit/exceptions.h"
+
+const CRuntimeClass ArchiveEntry::runtimeClass{"ArchiveEntry", &CheckedFile::runtimeClass};
+
+void ArchiveEntry::SetOutputPath(const char* path) {
+    outputPath_ = std::string(path ? path : "").substr(0, kEntryNameSize);
+}
+
+std::string ArchiveEntry::GetMemberFileName() const {
+    std::string name = header_.Name();
+    std::string::size_type slash = name.find_last_of("\\/");
+    std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (last.empty() || last == "." || last == ".." || last.find(':') != std::string::npos)
+        CFileException::Throw(CFileException::badPath, name.c_str());
+    return last;
+}
+
+void ArchiveEntry::CreateOutput() {
+    OpenForWrite(InstallPath(outputPath_));
+    writeCount_ = 0;
+    crc_ = 0;
+}
+
+void ArchiveEntry::ApplyTimeAndAttributes() {
+    CFileStatus status;
+    if (!CFile::GetStatus(outputPath_.c_str(), status))
+        CFileException::Throw(CFileException::fileNotFound, outputPath_.c_str());
+    status.m_mtime = header_.modifiedTime;
+    status.m_attribute = static_cast<std::uint8_t>(header_.attributes & 0xFF);
+    CFile::SetStatus(outputPath_.c_str(), status);
+}
+
+void ArchiveEntry::FillFromFile() {
+    std::string name = header_.Name();
+    CFileStatus status;
+    if (!CFile::GetStatus(name.c_str(), status))
+        CFileException::Throw(CFileException::fileNotFound, name.c_str());
+    header_.modifiedTime = static_cast<std::int32_t>(status.m_mtime);
+    header_.attributes = status.m_attribute;
+    header_.expandedSize = static_cast<std::uint32_t>(status.m_size);
+}

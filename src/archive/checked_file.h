@@ -1,0 +1,47 @@
+// CheckedFile: a SetupFile that counts what passes through it, computes the entry CRC on the way
+// and calls hooks while reading: OnBlockBoundary every `blockSize` bytes delivered by Read, and
+// OnShortRead when the underlying file delivered fewer bytes than asked (the end of a part file).
+#pragma once
+
+#include <cstdint>
+
+#include "archive/setup_file.h"
+
+class CheckedFile : public SetupFile {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    // Answers of OnShortRead.
+    static constexpr int goOn = 0;
+    static constexpr int stop = 1;
+
+    // A block size of 0 means no blocks (OnBlockBoundary is never called).
+    explicit CheckedFile(std::int32_t blockSize = 0) : blockSize_(blockSize) {}
+
+    // Fills `buffer` with up to `count` bytes, never crossing a block boundary in one plain read;
+    // calls the hooks as it goes and adds the delivered bytes to the CRC. Returns the bytes
+    // delivered: fewer than `count` only when OnShortRead answered stop. A closed file delivers 0.
+    unsigned Read(void* buffer, unsigned count) override;
+    // Adds the bytes to the CRC, writes them all and counts them.
+    void Write(const void* buffer, unsigned count) override;
+
+    // The plain read of the open file: no counting, no CRC, no hooks.
+    virtual unsigned RawRead(void* buffer, unsigned count);
+    // Called each time the read count becomes a multiple of the block size.
+    virtual void OnBlockBoundary() {}
+    // Called when a plain read came back short: goOn (the override has opened more data) or stop.
+    virtual int OnShortRead() { return stop; }
+
+    std::int32_t GetBlockSize() const { return blockSize_; }
+    void SetBlockSize(std::int32_t blockSize) { blockSize_ = blockSize; }
+    std::int32_t GetReadCount() const { return readCount_; }
+    std::int32_t GetWriteCount() const { return writeCount_; }
+    std::uint32_t GetCrc() const { return crc_; }
+
+  protected:
+    std::int32_t blockSize_;
+    std::int32_t readCount_ = 0;   // bytes delivered by Read since construction
+    std::int32_t writeCount_ = 0;  // bytes accepted by Write since the last reset
+    std::uint32_t crc_ = 0;        // running entry CRC
+};

@@ -1,0 +1,19 @@
+#include "archive/lzh_codec.h"
+
+#include <cstring>
+
+LzhCodec::LzhCodec()
+    : decoder_(new LzhDecoder), window_(new unsigned char[LzhDecoder::kWindowSize]) {}
+
+void LzhCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
+    decoder_->Start(this, storedSize);
+    // Matches that reach before the first byte of the member read zeros.
+    std::memset(window_.get(), 0, LzhDecoder::kWindowSize);
+    std::uint32_t remaining = expandedSize;
+    while (remaining > 0 && !IsCancelled()) {
+        unsigned n = remaining < LzhDecoder::kWindowSize ? remaining : LzhDecoder::kWindowSize;
+        decoder_->Decode(n, window_.get());
+        WriteBlock(window_.get(), n);
+        remaining -= n;
+    }
+}

@@ -1,0 +1,103 @@
+// The decoder of the LZH method lh5: LZ77 over an 8192-byte window with match lengths 3 to 256,
+// whose literals/lengths, code lengths and distances are coded with static canonical Huffman codes
+// sent at the start of every block.
+//
+// All state lives in this one struct. Stored bytes come from the codec's ReadBlock in blocks of up
+// to 4096 bytes, never more than the member's stored size; past the end the decoder reads zero
+// bits (a truncated member is then caught by the entry CRC). Every count, length and symbol taken
+// from the data is checked against its alphabet before it indexes a table: inconsistent tables
+// throw CMultiFileException cause 4.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+class StreamCodec;
+
+class LzhDecoder {
+  public:
+    static constexpr unsigned kWindowSize = 8192;
+    static constexpr unsigned kCharCount = 510;  // 256 literals and 254 match lengths
+    static constexpr unsigned kCodeLengthCount = 19;
+    static constexpr unsigned kPositionCount = 14;
+    static constexpr unsigned kCharTableBits = 12;
+    static constexpr unsigned kAuxTableBits = 8;
+    static constexpr unsigned kMaxCodeLength = 16;
+    static constexpr unsigned kInputSize = 4096;
+
+    // Starts decoding `storedSize` bytes pulled through `source`'s ReadBlock.
+    void Start(StreamCodec* source, std::uint32_t storedSize);
+    // Writes the next `n` (at most 8192) output bytes into window[0..n-1]. `window` is the same
+    // 8192-byte array on every call of one member: matches refer back into it. Returns early,
+    // leaving the rest of the array unchanged, once the source codec has been cancelled.
+    void Decode(unsigned n, unsigned char* window);
+
+    // Builds the lookup table of `tableBits` bits for the canonical code given by `lengths`
+    // (0 = unused symbol, at most 16); codes longer than the table go into the child arrays as
+    // trees whose nodes are numbered from `symbolCount` upward. All lengths 0 give a table of 0.
+    // Throws CMultiFileException cause 4 unless the lengths form a complete prefix code.
+    void MakeTable(unsigned symbolCount, const std::uint8_t* lengths, unsigned tableBits,
+                   std::uint16_t* table);
+
+  private:
+    static std::uint64_t LoadBigEndian64(const unsigned char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        v = __builtin_bswap64(v);
+#endif
+        return v;
+    }
+
+    // ---- Bit input: the next undecoded bits sit at the top of bits_, MSB first. ----
+    void Refill() {
+        if (count_ > 56) return;
+        if (inEnd_ - inPos_ >= 8) {
+            std::uint64_t v = LoadBigEndian64(inPos_);
+            // The bytes below the valid bits are the stream's next bits; OR-ing them in again
+            // on the next refill changes nothing.
+            bits_ |= v >> count_;
+            inPos_ += (63 - count_) >> 3;
+            count_ |= 56;
+        } else {
+            RefillSlow();
+        }
+    }
+    void RefillSlow();
+    bool FillInput();
+    // The top k bits (1 <= k <= 16); needs a refill first.
+    unsigned Peek(unsigned k) const {
+        return static_cast<unsigned>(bits_ >> (64 - k));
+    }
+    void Consume(unsigned k) {
+        bits_ <<= k;
+        count_ -= k;
+    }
+    // Refills, then takes k bits (0 <= k <= 16).
+    unsigned Take(unsigned k);
+    // Walks the tree below table entry `node` with the bits after the top `tableBits`.
+    unsigned WalkTree(unsigned node, unsigned tableBits, unsigned symbolCount) const;
+
+    void StartBlock();
+    void ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex);
+    void ReadCharLengths();
+
+    StreamCodec* source_ = nullptr;
+    std::uint64_t bits_ = 0;
+    unsigned count_ = 0;  // valid bits in bits_
+    const unsigned char* inPos_ = nullptr;
+    const unsigned char* inEnd_ = nullptr;
+    std::uint32_t compressedLeft_ = 0;  // stored bytes not yet pulled from the source
+
+    std::uint16_t blockLeft_ = 0;  // symbols still to decode in the current block
+    std::int32_t pendingLength_ = 0;
+    std::uint16_t copyPosition_ = 0;
+
+    std::uint8_t charLength_[kCharCount];
+    std::uint8_t auxLength_[kCodeLengthCount];
+    std::uint16_t charTable_[1u << kCharTableBits];
+    std::uint16_t auxTable_[1u << kAuxTableBits];
+    std::uint16_t left_[2 * kCharCount - 1];
+    std::uint16_t right_[2 * kCharCount - 1];
+    unsigned char input_[kInputSize];
+};

@@ -1,0 +1,127 @@
+#include "archive/multi_file_reader.h"
+
+#include "archive/lzh_codec.h"
+#include "archive/stored_codec.h"
+#include "archive/zlib_codec.h"
+#include "errors/setup_exceptions.h"
+#include "toolkit/exceptions.h"
+
+const CRuntimeClass MultiFileReader::runtimeClass{"MultiFileReader", &CheckedFile::runtimeClass};
+
+MultiFileReader::~MultiFileReader() = default;
+
+void MultiFileReader::OpenArchive(const InstallPath& path) {
+    OpenPart(path);
+}
+
+void MultiFileReader::OpenPart(const InstallPath& path) {
+    // Our Abort leaves the file open, so the toolkit's Open must not be left to close it.
+    if (IsOpen()) CStdioFile::Abort();
+    OpenForRead(path);
+    unsigned char bytes[kArchiveHeaderSize];
+    if (RawRead(bytes, kArchiveHeaderSize) < kArchiveHeaderSize)
+        CFileException::Throw(CFileException::endOfFile, path);
+    ArchiveHeader header;
+    header.Decode(bytes);
+    if (!header.HasTag()) throw new CMultiFileException(CMultiFileException::notAnArchive);
+}
+
+bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
+    unsigned char bytes[kEntryHeaderSize];
+    if (RawRead(bytes, kEntryHeaderSize) < kEntryHeaderSize) return false;
+    EntryHeader& header = entry.Header();
+    header.Decode(bytes);
+    if (!header.HasTag() || !header.NameIsTerminated())
+        throw new CMultiFileException(CMultiFileException::missingEntryHeader);
+    return true;
+}
+
+void MultiFileReader::Extract(ArchiveEntry& entry) {
+    entry.CreateOutput();
+    const EntryHeader& header = entry.Header();
+    codec_.reset(CreateCodec(header.method, header.methodParameter));
+    if (!codec_) throw new CMultiFileException(CMultiFileException::unknownMethod);
+    entry_ = &entry;
+    bool cancelled = false;
+    try {
+        std::int32_t start = readCount_;
+        codec_->Expand(this, &entry, header.storedSize, header.expandedSize);
+        // A codec may finish before the last stored bytes (a zlib trailer in a read of its own,
+        // padding after the last LZH symbol): read them so the reader stands at the next header.
+        if (!codec_->IsCancelled())
+            SkipStoredBytes(header.storedSize - static_cast<std::uint32_t>(readCount_ - start));
+        cancelled = codec_->IsCancelled();
+    } catch (...) {
+        codec_.reset();
+        entry_ = nullptr;
+        throw;
+    }
+    entry_ = nullptr;
+    codec_.reset();
+    entry.Close();
+    entry.ApplyTimeAndAttributes();
+    if (cancelled) AfxThrowUserException();
+    if (header.crc != 0 && header.crc != entry.GetCrc())
+        throw new CMultiFileException(CMultiFileException::crcMismatch);
+}
+
+void MultiFileReader::SkipMember(ArchiveEntry& entry) {
+    entry_ = &entry;
+    try {
+        SkipStoredBytes(entry.Header().storedSize);
+    } catch (...) {
+        entry_ = nullptr;
+        throw;
+    }
+    entry_ = nullptr;
+}
+
+void MultiFileReader::SkipStoredBytes(std::uint32_t count) {
+    unsigned char scratch[kBlockSize];
+    while (count > 0) {
+        unsigned n = count < sizeof scratch ? count : static_cast<unsigned>(sizeof scratch);
+        unsigned got = Read(scratch, n);
+        if (got == 0) CFileException::Throw(CFileException::endOfFile, path_);
+        count -= got;
+    }
+}
+
+StreamCodec* MultiFileReader::CreateCodec(std::uint32_t method, std::uint32_t) {
+    switch (method) {
+        case methodStored:
+            return new StoredCodec;
+        case methodLzh:
+            return new LzhCodec;
+        case methodDeflate:
+            return new ZLibCodec;
+        default:
+            return nullptr;
+    }
+}
+
+void MultiFileReader::Abort() {
+    if (codec_) codec_->Cancel();
+}
+
+unsigned MultiFileReader::RawRead(void* buffer, unsigned count) {
+    return IsOpen() ? CheckedFile::RawRead(buffer, count) : 0;
+}
+
+int MultiFileReader::OnShortRead() {
+    if (!IsOpen()) return stop;
+    InstallPath finished = path_;
+    Close();
+    if (entry_ == nullptr || entry_->Header().continued == 0) return stop;
+    std::string name = finished.GetFileName();
+    if (name.empty()) return stop;
+    name.back() = static_cast<char>(name.back() + 1);
+    InstallPath next;
+    if (!FindNextPart(name, &next)) return stop;
+    OpenPart(next);
+    return goOn;
+}
+
+bool MultiFileReader::FindNextPart(const std::string& name, InstallPath* path) {
+    *path = path_;
+    return path->SetFileName(name) && path->Exists();
+}

@@ -1,0 +1,65 @@
+// MultiFileReader: reads a multi-file archive member by member. An archive may be cut into part
+// files; a member whose continued flag is set goes on in the next part file, whose name is the
+// current one with its last character raised by one and which begins with its own ArchiveHeader.
+// Reading switches parts inside Read (OnShortRead), so codecs never see the cut.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "archive/archive_entry.h"
+#include "archive/checked_file.h"
+#include "archive/stream_codec.h"
+
+class MultiFileReader : public CheckedFile {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    static constexpr std::int32_t kBlockSize = 4096;
+
+    MultiFileReader() : CheckedFile(kBlockSize) {}
+    ~MultiFileReader() override;
+
+    // Opens the first part file and checks its ArchiveHeader: fewer than 8 bytes throw
+    // CFileException cause 14, a tag other than "mflh" CMultiFileException cause 2.
+    void OpenArchive(const InstallPath& path);
+    // Reads the next EntryHeader into entry. False at the end of the archive (fewer than 346
+    // bytes left). A header without the "mfen" tag, or whose name field has no terminating zero,
+    // throws CMultiFileException cause 3.
+    bool ReadNextEntry(ArchiveEntry& entry);
+    // Expands the member whose header was just read into the entry's output file, closes it,
+    // gives it the member's time and attributes and checks its CRC (cause 5). Leaves the reader
+    // at the next header. A cancelled expansion throws CUserException after closing the file.
+    void Extract(ArchiveEntry& entry);
+    // Reads past the stored bytes of the member whose header was just read, for a member that is
+    // not expanded. The bytes go through Read, so block hooks and part switching run as usual.
+    void SkipMember(ArchiveEntry& entry);
+
+    // A new codec for method 2, 3 or 4, or null for any other method.
+    virtual StreamCodec* CreateCodec(std::uint32_t method, std::uint32_t parameter);
+    // Cancels the running codec, if any; leaves the file open.
+    void Abort() override;
+    // Part switching: closes the finished part file; when the member being read continues, opens
+    // the next part (FindNextPart), checks its header and answers goOn; otherwise stop.
+    int OnShortRead() override;
+    // A closed reader delivers 0 bytes.
+    unsigned RawRead(void* buffer, unsigned count) override;
+
+  protected:
+    // Finds the part file called `name` that follows the current one; false when it cannot be
+    // reached. The default looks beside the current part file.
+    virtual bool FindNextPart(const std::string& name, InstallPath* path);
+    // Opens a part file and checks its ArchiveHeader (as OpenArchive).
+    void OpenPart(const InstallPath& path);
+    // The member being expanded or skipped, or null.
+    const ArchiveEntry* CurrentEntry() const { return entry_; }
+
+  private:
+    // Reads and drops `count` stored bytes through Read; CFileException cause 14 when they end.
+    void SkipStoredBytes(std::uint32_t count);
+
+    std::unique_ptr<StreamCodec> codec_;  // present only during Extract
+    ArchiveEntry* entry_ = nullptr;       // present only during Extract and SkipMember
+};

@@ -1,0 +1,38 @@
+// StreamCodec: turns the stored bytes of one archive member into its file bytes. Codecs pull
+// stored bytes through the source's Read (so the reader's CRC, block hook and part switching
+// apply) and push file bytes through the destination's Write (which computes the entry CRC).
+#pragma once
+
+#include <cstdint>
+
+class CheckedFile;
+
+class StreamCodec {
+  public:
+    StreamCodec() = default;
+    virtual ~StreamCodec() = default;
+    StreamCodec(const StreamCodec&) = delete;
+    StreamCodec& operator=(const StreamCodec&) = delete;
+
+    // Asks the running expansion to stop; may be called from a hook inside the source's Read.
+    virtual void Cancel() { cancelled_ = 1; }
+    // One byte from the source (0 when it delivers nothing); raises no error of its own.
+    virtual unsigned char ReadByte();
+    // The source's Read: the count delivered.
+    virtual unsigned ReadBlock(void* buffer, unsigned count);
+    // The destination's Write.
+    virtual void WriteBlock(const void* buffer, unsigned count);
+    // Clears the cancelled flag, remembers source and destination, expands, forgets them.
+    virtual void Expand(CheckedFile* source, CheckedFile* destination, std::uint32_t storedSize,
+                        std::uint32_t expandedSize);
+
+    bool IsCancelled() const { return cancelled_ != 0; }
+
+  protected:
+    // The codec's own work.
+    virtual void DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) = 0;
+
+    CheckedFile* source_ = nullptr;       // not owned; set while expanding
+    CheckedFile* destination_ = nullptr;  // not owned; set while expanding
+    std::int32_t cancelled_ = 0;
+};

@@ -1,0 +1,29 @@
+// ZLibCodec: method 4, a zlib stream (deflate data with the zlib header and Adler-32 trailer),
+// expanded with zlib's inflate. Every zlib result is mapped to an exception (MapZLibResult).
+#pragma once
+
+#include <memory>
+
+#include <zlib.h>
+
+#include "archive/stream_codec.h"
+
+class ZLibCodec : public StreamCodec {
+  public:
+    static constexpr unsigned kBufferSize = 4096;
+    ZLibCodec();
+    ~ZLibCodec() override;
+
+    // 0 and 1 pass; -1 throws CFileException from errno; -2, -3, -5 throw CZLibException 2, 3,
+    // 4; -4 throws CMemoryException; any other value CZLibException 1.
+    static void MapZLibResult(int result);
+
+  protected:
+    void DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) override;
+
+  private:
+    std::unique_ptr<z_stream> stream_;
+    bool streamOpen_ = false;
+    std::unique_ptr<unsigned char[]> input_;
+    std::unique_ptr<unsigned char[]> output_;
+};
