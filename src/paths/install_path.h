@@ -166,6 +166,14 @@ class InstallPath {
     // tries: false, path unchanged.
     bool MakeRandomName(bool mustNotExist, int tries);
 
+    // Paths are not compared: through the text conversion == would compare pointers.
+    friend bool operator==(const InstallPath&, const InstallPath&) = delete;
+    friend bool operator==(const InstallPath&, const char*) = delete;
+    friend bool operator==(const char*, const InstallPath&) = delete;
+    friend bool operator!=(const InstallPath&, const InstallPath&) = delete;
+    friend bool operator!=(const InstallPath&, const char*) = delete;
+    friend bool operator!=(const char*, const InstallPath&) = delete;
+
   private:
     bool Assign(std::string text);
     void CloseSearch();
