@@ -108,7 +108,8 @@ std::vector<std::string> IniDocument::KeyNames(const std::string& section) const
     std::size_t header, end;
     if (!FindSection(section, &header, &end)) return names;
     for (std::size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind == Kind::Key && !lines_[i].name.empty()) names.push_back(lines_[i].name);
+        if (lines_[i].kind == Kind::Key && lines_[i].hasValue && !lines_[i].name.empty())
+            names.push_back(lines_[i].name);
     return names;
 }
 

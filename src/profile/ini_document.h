@@ -8,8 +8,8 @@
 //   blanks around it.
 // - A line whose first character is ';' is a comment.
 // - Any other line is a key: the name is the text before the first '=', the value the text after
-//   it, both without the blanks around them. A line without '=' is a key without a value (it is
-//   listed but reads as missing). A key with an empty name is neither listed nor found.
+//   it, both without the blanks around them. A line without '=' is a key without a value: it is
+//   not listed and reads as missing. A key with an empty name is neither listed nor found.
 // - Lines before the first section belong to no section.
 // Names compare without regard to ASCII letter case. Of duplicate sections only the first counts;
 // of duplicate keys the first gives the value.
@@ -27,7 +27,8 @@ class IniDocument {
     // The value of `key` in `section` as stored (blanks trimmed, quotes kept), or null when the
     // section or key is missing or the key has no value.
     const std::string* FindValue(const std::string& section, const std::string& key) const;
-    // The key names of the first section called `section`, in file order, spelled as in the file.
+    // The names of the keys with a value in the first section called `section`, in file order,
+    // spelled as in the file.
     std::vector<std::string> KeyNames(const std::string& section) const;
 
     // Replaces the value of the key's line in place (keeping the key's spelling), or adds the key

@@ -12,6 +12,7 @@
 //   double quotes.
 // - A missing file or section reads as empty. Of duplicate sections only the first counts; of
 //   duplicate keys in a section the first gives the value, and the key list names each line.
+// - Lines beginning with ';' and lines without '=' are not listed as keys.
 // - Writing a key creates the file, the section and the key as needed and replaces the value of an
 //   existing key in place.
 #pragma once
@@ -26,10 +27,12 @@ class IniFile {
     // The contract of GetPrivateProfileStringA. `size` is the buffer size in bytes (at least 1).
     // - With a key: copies the key's value, or `defaultValue` (without trailing blanks) when the
     //   key is missing, cut to size - 1 characters and zero-terminated; returns its length.
-    // - With a null key: copies the section's key names in file order, each ended by a zero byte,
-    //   and one more zero byte after the last. Returns the bytes written without that last zero.
-    //   When the list does not fit, the last name that fits is cut, two zero bytes end the buffer
-    //   and the result is size - 2.
+    // - With a null key: copies the names of the section's keys that have a value, in file order,
+    //   each ended by a zero byte, and one more zero byte after the last; returns the bytes
+    //   written without that last zero. When the names and their zero bytes take more than
+    //   size - 2 bytes, the first size - 2 of them are copied and followed by a zero byte (ours
+    //   also zeroes the last byte), and the result is size - 2.
+    // A null section is not supported by our implementation.
     virtual std::size_t GetString(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, std::size_t size, const char* path) const = 0;
 

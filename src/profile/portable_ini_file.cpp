@@ -48,31 +48,28 @@ std::size_t CopyValue(const std::string& value, char* buffer, std::size_t size) 
     return length;
 }
 
-// The names, each ended by a zero byte, and one more zero; cut as GetPrivateProfileStringA cuts.
+// The names, each ended by a zero byte, and one more zero. A list that does not fit in size - 2
+// bytes is cut there, as GetPrivateProfileStringA cuts it: its first size - 2 bytes, then two zero
+// bytes; the result is size - 2.
 std::size_t CopyKeyNames(const std::vector<std::string>& names, char* buffer, std::size_t size) {
-    if (size <= 2) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += name;
+        list += '\0';
+    }
+    if (size < 2) {
         buffer[0] = '\0';
         return 0;
     }
-    std::size_t used = 0;
-    std::size_t left = size;
-    for (const std::string& name : names) {
-        if (left <= 2) break;
-        std::size_t length = name.size() < left - 2 ? name.size() : left - 2;
-        std::memcpy(buffer + used, name.data(), length);
-        buffer[used + length] = '\0';
-        used += length + 1;
-        left -= length + 1;
-        if (left < 2) break;
+    if (list.size() <= size - 2) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return list.size();
     }
-    buffer[used] = '\0';
-    if (left <= 1) {
-        // No room was left for the list's end: the last name that fits is cut and two zero bytes
-        // end the buffer.
-        buffer[used - 1] = '\0';
-        return size - 2;
-    }
-    return size - left;
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+// ProfileSection walks and ProfileString reads and writes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "profile/profile_item.h"
+#include "profile/profile_section.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> WalkKeys(ProfileSection& section, ProfileItem& item) {
+    std::vector<std::string> keys;
+    for (bool more = section.First(item); more; more = section.Next(item))
+        keys.push_back(item.key);
+    return keys;
+}
+
+}  // namespace
+
+TEST(ProfileSection, ListsAKeyListLongerThanTheFirstBuffers) {
+    TempDir dir;
+    std::string text = "[Big]\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100; ++i) {
+        expected.push_back("KEY" + std::to_string(10000 + i));  // 9 bytes with its zero: 900 bytes
+        text += expected.back() + "=" + std::to_string(i) + "\r\n";
+    }
+    dir.WriteFile("big.ini", text);
+    ProfileSection section("Big");
+    section.SetFile(dir / "big.ini");
+    ProfileString item;
+    EXPECT_EQ(WalkKeys(section, item), expected);
+    EXPECT_EQ(section.KeyListSize(), 1024u);  // 256 and 512 were cut
+    EXPECT_EQ(item.section, "Big");
+    EXPECT_EQ(std::string(item.file), dir / "big.ini");
+    EXPECT_FALSE(section.Next(item));
+    EXPECT_FALSE(section.Next(item));
+}
+
+TEST(ProfileSection, ExactFitOfTheFirstBufferStillGrows) {
+    // 254 bytes of names (cut sign at size - 2): the list must still be read whole.
+    TempDir dir;
+    std::string text = "[Fit]\r\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 25; ++i) {
+        expected.push_back("NAME" + std::to_string(10000 + i));  // 10 bytes with its zero
+        text += expected.back() + "=1\r\n";
+    }
+    expected.push_back("ABC");  // 250 + 4 = 254
+    text += "ABC=1\r\n";
+    dir.WriteFile("fit.ini", text);
+    ProfileSection section("fit");
+    section.SetFile(dir / "fit.ini");
+    ProfileString item;
+    EXPECT_EQ(WalkKeys(section, item), expected);
+    EXPECT_EQ(section.KeyListSize(), 512u);
+}
+
+TEST(ProfileSection, EmptyOrMissingSectionsGiveNoKey) {
+    TempDir dir;
+    dir.WriteFile("p.ini", "[Empty]\r\n[Other]\r\nk=1\r\n");
+    ProfileString item;
+    for (const char* name : {"Empty", "Missing"}) {
+        ProfileSection section(name);
+        section.SetFile(dir / "p.ini");
+        EXPECT_FALSE(section.First(item)) << name;
+        EXPECT_FALSE(section.Next(item)) << name;
+    }
+    ProfileSection noFile("Other");
+    noFile.SetFile(dir / "absent.ini");
+    EXPECT_FALSE(noFile.First(item));
+    ProfileSection notFirst("Other");
+    notFirst.SetFile(dir / "p.ini");
+    EXPECT_FALSE(notFirst.Next(item));  // Next before First hands out nothing
+}
+
+TEST(ProfileString, ReadsWithTheCurrentValueAsDefaultAndWrites) {
+    TempDir dir;
+    dir.WriteFile("p.ini", "[S]\r\nquoted = \"a|b\" \r\n");
+    ProfileString s;
+    s.file = dir / "p.ini";
+    s.section = "s";
+    s.key = "QUOTED";
+    EXPECT_TRUE(s.Read());
+    EXPECT_EQ(s.GetValue(), "a|b");
+    EXPECT_FALSE(s.IsModified());
+    s.value = "A|B";
+    EXPECT_TRUE(s.IsModified());  // letter case counts
+
+    s.key = "missing";
+    s.value = "kept";
+    EXPECT_TRUE(s.Read());
+    EXPECT_EQ(s.GetValue(), "kept");
+    s.value = "";
+    EXPECT_FALSE(s.Read());
+
+    s.key = "written";
+    s.value = "1|2|3";
+    EXPECT_TRUE(s.Write());
+    s.value = "";
+    s.Read();
+    EXPECT_EQ(s.GetValue(), "1|2|3");
+    EXPECT_EQ(s.readValue, "1|2|3");
+}
+
+TEST(ProfileString, ValuesAreCutTo254Characters) {
+    TempDir dir;
+    std::string longValue(300, 'v');
+    longValue[253] = 'L';
+    dir.WriteFile("p.ini", "[S]\r\nlong=" + longValue + "\r\n");
+    ProfileString s;
+    s.file = dir / "p.ini";
+    s.section = "S";
+    s.key = "long";
+    s.Read();
+    EXPECT_EQ(s.GetValue(), longValue.substr(0, 254));
+}
+
+TEST(ReadSectionRecords, VisitsEveryKeyWithItsValueInFileOrder) {
+    TempDir dir;
+    dir.WriteFile("p.ini", "[S]\r\nb=2|x\r\na=1\r\nc=\r\n");
+    std::vector<std::string> seen;
+    std::size_t count = ReadSectionRecords(dir / "p.ini", "S",
+                                           [&](const std::string& key, const std::string& value) {
+                                               seen.push_back(key + "=" + value);
+                                           });
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b=2|x", "a=1", "c="}));
+}
