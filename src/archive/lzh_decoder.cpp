@@ -29,8 +29,8 @@ bool LzhDecoder::FillInput() {
     if (compressedLeft_ == 0) return false;
     unsigned n = compressedLeft_ < kInputSize ? compressedLeft_ : kInputSize;
     unsigned got = source_->ReadBlock(input_, n);
-    // A short read means the source has nothing more for this member.
-    compressedLeft_ = got < n ? 0 : compressedLeft_ - n;
+    // A source that delivers nothing has nothing more for this member.
+    compressedLeft_ = got == 0 ? 0 : compressedLeft_ - got;
     inPos_ = input_;
     inEnd_ = input_ + got;
     return got > 0;

@@ -1,0 +1,333 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archive/lzh_codec.h"
+#include "archive/multi_file_reader.h"
+#include "archive_test_support.h"
+#include "lh5_fixtures.h"
+
+namespace {
+
+// Records the hooks; can cancel at the first block boundary.
+class RecordingReader : public MultiFileReader {
+  public:
+    void OnBlockBoundary() override {
+        boundaries.push_back(GetReadCount());
+        if (cancelAtBoundary) Abort();
+    }
+    int OnShortRead() override {
+        ++shortReads;
+        return MultiFileReader::OnShortRead();
+    }
+    std::vector<std::int32_t> boundaries;
+    int shortReads = 0;
+    bool cancelAtBoundary = false;
+};
+
+// Expands the next member into dir/name; returns what the file holds afterwards.
+std::string ExtractNext(MultiFileReader& reader, ArchiveEntry& entry, const TempDir& dir,
+                        const std::string& name) {
+    EXPECT_TRUE(reader.ReadNextEntry(entry));
+    entry.SetOutputPath((dir / name).c_str());
+    reader.Extract(entry);
+    return dir.ReadFile(name);
+}
+
+TestMember LzhMember(const std::string& name, const Lh5Fixture& fixture, std::string* content) {
+    std::string stream(reinterpret_cast<const char*>(fixture.data), fixture.size);
+    MemoryCodec<LzhCodec> codec(stream);
+    codec.Run(fixture.size, fixture.expandedSize);
+    *content = codec.output;
+    return RawMember(name, methodLzh, stream, codec.output);
+}
+
+const Lh5Fixture& FixtureNamed(const std::string& name) {
+    for (int i = 0; i < kLh5FixtureCount; ++i)
+        if (name == kLh5Fixtures[i].name) return kLh5Fixtures[i];
+    ADD_FAILURE() << "no fixture " << name;
+    return kLh5Fixtures[0];
+}
+
+}  // namespace
+
+TEST(MultiFileReader, ExtractsEveryMethodWithTimeAndAttributes) {
+    TempDir dir;
+    std::string text = SampleBytes(30000, 1, true);
+    std::string noise = SampleBytes(9000, 2, false);
+    std::string lzhContent;
+    std::vector<TestMember> members = {
+        StoredMember("SUB\\PLAIN.TXT", text), ZlibMember("PACKED.BIN", noise),
+        LzhMember("LZH.TXT", FixtureNamed("text"), &lzhContent), StoredMember("EMPTY.TXT", "")};
+    members[1].header.attributes = 0x21;  // read-only and archive
+    members[2].header.modifiedTime = 1234567890;
+    WriteParts(dir, "SET.AR1", MemberStream(members));
+
+    MultiFileReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    const std::string expected[] = {text, noise, lzhContent, ""};
+    for (int i = 0; i < 4; ++i) {
+        std::string out = "OUT" + std::to_string(i);
+        EXPECT_EQ(ExtractNext(reader, entry, dir, out), expected[i]) << i;
+        EXPECT_EQ(entry.GetCrc(), members[i].header.crc);
+        EXPECT_EQ(entry.GetWriteCount(), static_cast<std::int32_t>(expected[i].size()));
+        CFileStatus status;
+        ASSERT_TRUE(CFile::GetStatus((dir / out).c_str(), status));
+        EXPECT_EQ(status.m_mtime, members[i].header.modifiedTime);
+        EXPECT_EQ(status.m_attribute & 0x01, members[i].header.attributes & 0x01) << i;
+    }
+    EXPECT_FALSE(reader.ReadNextEntry(entry));
+}
+
+TEST(MultiFileReader, MemberSpanningThreePartFilesSwitchesPartsInsideRead) {
+    TempDir dir;
+    std::string big = SampleBytes(20000, 3, false);
+    std::string after = SampleBytes(5000, 4, true);
+    std::vector<TestMember> members = {StoredMember("FIRST.TXT", "first"),
+                                       ZlibMember("BIG.BIN", big, 0),
+                                       StoredMember("AFTER.TXT", after)};
+    members[1].header.continued = 1;
+    std::string stream = MemberStream(members);
+    std::size_t bigStart = 2 * kEntryHeaderSize + 5;
+    WriteParts(dir, "SET.AR1", stream, {bigStart + 1, bigStart + 9000});
+    EXPECT_EQ(dir.ReadFile("SET.AR3").substr(0, 4), "mflh");
+
+    RecordingReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "A"), "first");
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "B"), big);
+    EXPECT_EQ(reader.shortReads, 2);
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "C"), after);
+    EXPECT_FALSE(reader.ReadNextEntry(entry));
+
+    // Every 4096 stored bytes, counted across the parts.
+    std::int32_t stored = static_cast<std::int32_t>(5 + members[1].stored.size() + after.size());
+    EXPECT_EQ(reader.GetReadCount(), stored);
+    ASSERT_EQ(reader.boundaries.size(), static_cast<std::size_t>(stored / 4096));
+    for (std::size_t i = 0; i < reader.boundaries.size(); ++i)
+        EXPECT_EQ(reader.boundaries[i], static_cast<std::int32_t>(4096 * (i + 1)));
+}
+
+TEST(MultiFileReader, SkipMemberReadsThroughPartSwitches) {
+    TempDir dir;
+    std::vector<TestMember> members = {StoredMember("SKIPPED.BIN", SampleBytes(10000, 5, false)),
+                                       StoredMember("KEPT.TXT", "kept")};
+    members[0].header.continued = 1;
+    members[0].header.destinationId = -1;
+    WriteParts(dir, "SET.AR1", MemberStream(members), {kEntryHeaderSize + 6000});
+
+    RecordingReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    ASSERT_TRUE(reader.ReadNextEntry(entry));
+    reader.SkipMember(entry);
+    EXPECT_EQ(reader.shortReads, 1);
+    EXPECT_EQ(reader.boundaries, (std::vector<std::int32_t>{4096, 8192}));
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "K"), "kept");
+}
+
+TEST(MultiFileReader, ZlibTrailerInAReadOfItsOwnIsConsumed) {
+    // A level-0 stream of n bytes is n + 11 bytes long; with n = 8183 it ends 2 bytes into a
+    // block, and those 2 bytes are the end of the Adler-32 trailer.
+    TempDir dir;
+    std::string data = SampleBytes(8183, 6, false);
+    std::vector<TestMember> members = {ZlibMember("TRAILER.BIN", data, 0),
+                                       StoredMember("NEXT.TXT", "next")};
+    ASSERT_EQ(members[0].stored.size() % 4096, 2u);
+    WriteParts(dir, "SET.AR1", MemberStream(members));
+
+    MultiFileReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "T"), data);
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "N"), "next");
+}
+
+TEST(MultiFileReader, ArchiveAndHeaderChecks) {
+    TempDir dir;
+    std::string good = MemberStream({StoredMember("A.TXT", "a")});
+    std::string badTag = good;
+    badTag[1] = 'X';
+    std::string unterminated = good;
+    for (unsigned i = 0; i < kEntryNameSize; ++i)
+        unterminated[entry_offset::name + i] = 'N';
+    struct Case {
+        const char* what;
+        std::string file;
+        Thrown expected;
+        bool hasMember;
+    };
+    const Case cases[] = {
+        {"header only", "mflh\x01\x02\x03\x04", {}, false},
+        {"seven bytes", "mflh\0\0\0", {"CFileException", 14}, false},
+        {"not an archive", std::string("MFLH\0\0\0\0", 8), {"CMultiFileException", 2}, false},
+        {"trailing bytes shorter than a header",
+         std::string("mflh\0\0\0\0", 8) + good.substr(0, 345),
+         {},
+         false},
+        {"entry without its tag",
+         std::string("mflh\0\0\0\0", 8) + badTag,
+         {"CMultiFileException", 3},
+         false},
+        {"name without its zero",
+         std::string("mflh\0\0\0\0", 8) + unterminated,
+         {"CMultiFileException", 3},
+         false},
+        {"one member", std::string("mflh\0\0\0\0", 8) + good, {}, true},
+    };
+    for (const Case& c : cases) {
+        dir.WriteFile("CASE.AR1", c.file);
+        MultiFileReader reader;
+        ArchiveEntry entry;
+        bool hasMember = false;
+        Thrown thrown = Catch([&] {
+            reader.OpenArchive((dir / "CASE.AR1").c_str());
+            hasMember = reader.ReadNextEntry(entry);
+        });
+        EXPECT_EQ(thrown, c.expected) << c.what;
+        EXPECT_EQ(hasMember, c.hasMember) << c.what;
+    }
+    MultiFileReader reader;
+    EXPECT_EQ(Catch([&] { reader.OpenArchive((dir / "MISSING.AR1").c_str()); }),
+              (Thrown{"CFileException", 2}));
+}
+
+TEST(MultiFileReader, CrcAndMethodFailuresLeaveAClosedStampedFile) {
+    TempDir dir;
+    TestMember unchecked = StoredMember("ZERO.TXT", "damaged");
+    unchecked.header.crc = 0;
+    TestMember mismatch = StoredMember("BAD.TXT", "damaged");
+    mismatch.header.crc ^= 1;
+    TestMember unknown = RawMember("SEVEN.BIN", 7, "", "");
+    struct Case {
+        TestMember member;
+        Thrown expected;
+        std::string content;
+    };
+    const Case cases[] = {
+        {unchecked, {}, "damaged"},
+        {mismatch, {"CMultiFileException", 5}, "damaged"},
+        {unknown, {"CMultiFileException", 1}, ""},
+    };
+    for (const Case& c : cases) {
+        WriteParts(dir, "CASE.AR1", MemberStream({c.member}));
+        MultiFileReader reader;
+        ArchiveEntry entry;
+        reader.OpenArchive((dir / "CASE.AR1").c_str());
+        ASSERT_TRUE(reader.ReadNextEntry(entry));
+        entry.SetOutputPath((dir / "OUT").c_str());
+        EXPECT_EQ(Catch([&] { reader.Extract(entry); }), c.expected) << c.member.header.name;
+        EXPECT_TRUE(dir.HostExists("OUT"));
+        EXPECT_EQ(dir.ReadFile("OUT"), c.content);
+        if (c.expected.cause != 1) {
+            EXPECT_FALSE(entry.IsOpen());
+            CFileStatus status;
+            ASSERT_TRUE(CFile::GetStatus((dir / "OUT").c_str(), status));
+            EXPECT_EQ(status.m_mtime, c.member.header.modifiedTime);
+        }
+    }
+}
+
+TEST(MultiFileReader, MissingNextPartFailsTheMember) {
+    TempDir dir;
+    std::string data = SampleBytes(12000, 7, true);
+    std::string lzhContent;
+    TestMember lzh = LzhMember("L.TXT", FixtureNamed("text"), &lzhContent);
+    struct Case {
+        TestMember member;
+        Thrown expected;
+    };
+    const Case cases[] = {
+        {StoredMember("S.TXT", data), {"CFileException", 14}},
+        {ZlibMember("Z.TXT", data), {"CZLibException", 4}},
+        {lzh, {"CFileException", 14}},
+    };
+    for (const Case& c : cases) {
+        TestMember member = c.member;
+        member.header.continued = 1;
+        std::string stream = MemberStream({member});
+        WriteParts(dir, "CUT.AR1", stream.substr(0, kEntryHeaderSize + member.stored.size() / 2));
+        MultiFileReader reader;
+        ArchiveEntry entry;
+        reader.OpenArchive((dir / "CUT.AR1").c_str());
+        ASSERT_TRUE(reader.ReadNextEntry(entry));
+        entry.SetOutputPath((dir / "OUT").c_str());
+        EXPECT_EQ(Catch([&] { reader.Extract(entry); }), c.expected) << member.header.name;
+        // Reads after the part ended deliver nothing.
+        char byte;
+        EXPECT_EQ(reader.Read(&byte, 1), 0u);
+        EXPECT_FALSE(reader.ReadNextEntry(entry));
+    }
+}
+
+TEST(MultiFileReader, AbortCancelsTheLzhCodecAndExtractThrowsUserCancel) {
+    TempDir dir;
+    std::string content;
+    WriteParts(dir, "SET.AR1", MemberStream({LzhMember("L.TXT", FixtureNamed("runs"), &content)}));
+    ASSERT_GT(FixtureNamed("runs").size, 4096u);
+    RecordingReader reader;
+    reader.cancelAtBoundary = true;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    ASSERT_TRUE(reader.ReadNextEntry(entry));
+    entry.SetOutputPath((dir / "OUT").c_str());
+    EXPECT_EQ(Catch([&] { reader.Extract(entry); }), (Thrown{"CUserException", 0}));
+    EXPECT_FALSE(entry.IsOpen());
+    EXPECT_LT(dir.ReadFile("OUT").size(), content.size());
+}
+
+TEST(ArchiveEntry, MemberFileNameIsTheLastComponentAndMustBeSafe) {
+    struct Case {
+        const char* name;
+        const char* fileName;  // null: refused
+    };
+    const Case cases[] = {
+        {"README.TXT", "README.TXT"},
+        {"SUB\\DIR\\TOOL.EXE", "TOOL.EXE"},
+        {"sub/dir/x.bin", "x.bin"},
+        {"..\\..\\WIN.INI", "WIN.INI"},
+        {"", nullptr},
+        {"DIR\\", nullptr},
+        {".", nullptr},
+        {"..", nullptr},
+        {"A/..", nullptr},
+        {"C:", nullptr},
+        {"C:EVIL.EXE", nullptr},
+        {"DIR\\X:Y", nullptr},
+    };
+    for (const Case& c : cases) {
+        ArchiveEntry entry;
+        entry.SetName(c.name);
+        std::string got;
+        Thrown thrown = Catch([&] { got = entry.GetMemberFileName(); });
+        if (c.fileName) {
+            EXPECT_EQ(got, c.fileName) << c.name;
+            EXPECT_EQ(thrown, Thrown{}) << c.name;
+        } else {
+            EXPECT_EQ(thrown, (Thrown{"CFileException", 3})) << c.name;
+        }
+    }
+}
+
+TEST(ArchiveEntry, FillFromFileTakesTimeAttributesAndSize) {
+    TempDir dir;
+    dir.WriteFile("SOURCE.TXT", "twelve bytes");
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus((dir / "SOURCE.TXT").c_str(), status));
+    status.m_mtime = 1000000000;
+    status.m_attribute = 0x01;
+    CFile::SetStatus((dir / "SOURCE.TXT").c_str(), status);
+
+    ArchiveEntry entry;
+    entry.SetName((dir / "SOURCE.TXT").c_str());
+    entry.FillFromFile();
+    EXPECT_EQ(entry.Header().modifiedTime, 1000000000);
+    EXPECT_EQ(entry.Header().expandedSize, 12u);
+    EXPECT_EQ(entry.Header().attributes & 0x01, 0x01);
+    EXPECT_EQ(entry.Header().attributes & 0xFF00, 0);
+    entry.SetName((dir / "NONE.TXT").c_str());
+    EXPECT_EQ(Catch([&] { entry.FillFromFile(); }), (Thrown{"CFileException", 2}));
+}
