@@ -1,0 +1,86 @@
+#include "register/program_items.h"
+
+#include "register/program_manager.h"
+#include "register/progman_commands.h"
+
+namespace {
+
+// Item commands go to the current group. When the group could not be made current they would land
+// in whatever group the user last had open (and delete items of that name there), so nothing is
+// sent then.
+bool MakeGroupCurrent(ProgramManager& programManager, const std::string& groupName) {
+    programManager.EnsureConnected(true);
+    return programManager.CreateGroup(groupName, nullptr);
+}
+
+void Finish(ProgramManager& programManager, const ProgramItemsRun& run) {
+    programManager.Disconnect();
+    if (run.mainWindow != nullptr) {
+        BringWindowToTop(run.mainWindow);
+        UpdateWindow(run.mainWindow);
+    }
+}
+
+void Pump(const ProgramItemsRun& run) {
+    if (run.pump != nullptr) run.pump();
+}
+
+}  // namespace
+
+void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run) {
+    if (MakeGroupCurrent(programManager, run.groupName)) {
+        InstallPath iconPath;
+        for (const TargetMap::Entry& entry : *run.targets) {
+            const Target& target = *entry.target;
+            if (target.programPath.IsEmpty()) continue;
+            const std::string commandLine = MakeCommandLine(target.programPath.Text(), target.arguments);
+            if (target.iconFile.empty()) {
+                iconPath.Empty();
+            } else {
+                iconPath = run.installDirectory;
+                // A name that does not fit would leave the folder itself as the icon path.
+                if (!iconPath.SetFileName(target.iconFile)) continue;
+            }
+
+            // Both commands must be sendable intact, or the target is left out.
+            AddItemFields fields;
+            fields.commandLine = commandLine;
+            fields.itemName = target.itemTitle;
+            fields.iconPath = iconPath;
+            std::string replaceCommand;
+            std::string addCommand;
+            if (!MakeReplaceItemCommand(target.itemTitle, &replaceCommand) ||
+                !MakeAddItemCommand(fields, &addCommand)) {
+                continue;
+            }
+
+            programManager.ReplaceItem(target.itemTitle);
+            programManager.AddItem(commandLine, target.itemTitle, iconPath, target.iconIndex, -1,
+                                   -1, nullptr, target.hotKey, target.minimized);
+            Pump(run);
+        }
+    }
+    Finish(programManager, run);
+}
+
+void RemoveProgramItems(ProgramManager& programManager, const ProgramItemsRun& run) {
+    if (MakeGroupCurrent(programManager, run.groupName)) {
+        for (const TargetMap::Entry& entry : *run.targets) {
+            const Target& target = *entry.target;
+            if (target.programPath.IsEmpty()) continue;
+            programManager.DeleteItem(target.itemTitle);
+            Pump(run);
+        }
+    }
+    Finish(programManager, run);
+}
+
+void CreateProgramItems(const ProgramItemsRun& run) {
+    ProgramManager programManager;
+    CreateProgramItems(programManager, run);
+}
+
+void RemoveProgramItems(const ProgramItemsRun& run) {
+    ProgramManager programManager;
+    RemoveProgramItems(programManager, run);
+}

@@ -1,0 +1,34 @@
+// The product's Program Manager items: one item per installed target in the product's group,
+// created after the copy and deleted again by the removal. DDE failures are not reported and never
+// stop the run; a target whose commands cannot be sent intact is left out and the next one goes on.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "paths/install_path.h"
+#include "profile/target_map.h"
+
+class ProgramManager;
+
+// Lets pending window messages run between targets; may be null.
+using MessagePump = void (*)();
+
+struct ProgramItemsRun {
+    const TargetMap* targets = nullptr;
+    std::string groupName;
+    InstallPath installDirectory;  // destination 0: the folder of the icon files
+    HWND mainWindow = nullptr;     // brought to the top and updated at the end; may be null
+    MessagePump pump = nullptr;
+};
+
+// For every target with a program path: ReplaceItem of its title, then AddItem with its command
+// line, icon, hot key and minimized flag, in the group (created when missing).
+void CreateProgramItems(const ProgramItemsRun& run);
+// For every target with a program path: DeleteItem of its title in the group. The group stays.
+void RemoveProgramItems(const ProgramItemsRun& run);
+
+// The same, over a conversation the caller provides (connected or not).
+void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);
+void RemoveProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);

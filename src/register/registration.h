@@ -1,0 +1,39 @@
+// The product's registry entries under HKEY_LOCAL_MACHINE: the App Paths entry of its executable,
+// its entry in the system's list of removable programs, and the maker's install-root value.
+// Registry failures are not reported: registration never stops an install.
+#pragma once
+
+#include <string>
+
+#include "paths/install_path.h"
+
+extern const char kAppPathsKey[];       // ...\App Paths\ (followed by the executable's file name)
+extern const char kUninstallKey[];      // ...\Uninstall (followed by "\" and the entry's key name)
+extern const char kInstallRootKey[];    // SOFTWARE\Morvek\Velumin
+extern const char kInstallRootValue[];  // Root
+
+// App Paths key of `programPath`'s file name: default value = the full path, "Path" = its
+// directory.
+void RegisterAppPath(const InstallPath& programPath);
+void UnregisterAppPath(const InstallPath& programPath);
+
+// Uninstall entry `keyName`: "UninstallString" = command (written first), "DisplayName".
+void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
+                            const std::string& displayName);
+void UnregisterUninstallEntry(const std::string& keyName);
+
+// The command the system runs to remove the product: the setup program's path in the install
+// directory, in double quotes when it holds a blank, followed by " /U". Empty when the path does
+// not fit.
+std::string MakeUninstallCommand(const InstallPath& installDirectory,
+                                 const std::string& setupFileName);
+// The install directory without its trailing backslash (C:\APPS\TOOL\ gives C:\APPS\TOOL).
+std::string MakeInstallRootText(const InstallPath& installDirectory);
+// Writes "Root" under SOFTWARE\Morvek\Velumin; nothing is written when the key cannot be created.
+void RegisterInstallRoot(const InstallPath& installDirectory);
+
+// The whole registration of an install run: App Paths of `executableName` in the install directory,
+// the Uninstall entry `shortName` (also its display name) that starts `setupFileName` with /U, and
+// the install root.
+void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
+                     const std::string& executableName, const std::string& shortName);

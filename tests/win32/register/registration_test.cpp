@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "register/registration.h"
+#include "registry_test_support.h"
+#include "resources/string_table.h"
+
+using namespace registry_test;
+
+namespace {
+
+const std::string kAppPath = std::string(kAppPathsKey) + "mvktd.exe";
+const std::string kUninstall = std::string(kUninstallKey) + "\\MVK Tandril";
+
+void RemoveProductKeys() {
+    DeleteTree(HKEY_LOCAL_MACHINE, kAppPath);
+    DeleteTree(HKEY_LOCAL_MACHINE, kUninstall);
+    DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvek");
+}
+
+class RegistrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { RemoveProductKeys(); }
+    void TearDown() override { RemoveProductKeys(); }
+
+    static void Register(const char* directory, const char* setupFileName) {
+        RegisterProduct(directory, setupFileName, LoadResourceString(21), LoadResourceString(22));
+    }
+};
+
+std::string Machine(const std::string& key, const char* value) {
+    return ReadString(HKEY_LOCAL_MACHINE, key, value);
+}
+
+TEST_F(RegistrationTest, WritesTheThreeEntriesAndRemovalLeavesTheRoot) {
+    Register("C:\\APPS\\TOOL\\", "SETUP.EXE");
+
+    EXPECT_EQ("C:\\APPS\\TOOL\\mvktd.exe", Machine(kAppPath, ""));
+    EXPECT_EQ("C:\\APPS\\TOOL", Machine(kAppPath, "Path"));
+    EXPECT_EQ("C:\\APPS\\TOOL\\SETUP.EXE /U", Machine(kUninstall, "UninstallString"));
+    EXPECT_EQ("MVK Tandril", Machine(kUninstall, "DisplayName"));
+    EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+
+    UnregisterAppPath("C:\\APPS\\TOOL\\mvktd.exe");
+    UnregisterUninstallEntry(LoadResourceString(22));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAppPath));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+    EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+}
+
+TEST_F(RegistrationTest, DisplayNameOfAnotherTypeIsReplaced) {
+    const DWORD number = 3;
+    WriteValue(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName", REG_DWORD, &number, sizeof number);
+    RegisterUninstallEntry("C:\\T\\SETUP.EXE /U", "MVK Tandril", "MVK Tandril");
+
+    DWORD type = 0;
+    std::string bytes;
+    ASSERT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName", &type, &bytes));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+    EXPECT_EQ(std::string("MVK Tandril", 12), bytes);
+    EXPECT_EQ("C:\\T\\SETUP.EXE /U", Machine(kUninstall, "UninstallString"));
+}
+
+TEST_F(RegistrationTest, SetupPathWithABlankIsQuotedInTheUninstallCommand) {
+    Register("C:\\Program Files\\Tool\\", "SETUP.EXE");
+    EXPECT_EQ("\"C:\\Program Files\\Tool\\SETUP.EXE\" /U", Machine(kUninstall, "UninstallString"));
+    EXPECT_EQ("C:\\Program Files\\Tool\\mvktd.exe", Machine(kAppPath, ""));
+    EXPECT_EQ("C:\\Program Files\\Tool", Machine(kAppPath, "Path"));
+    EXPECT_EQ("C:\\Program Files\\Tool", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+}
+
+TEST_F(RegistrationTest, LongDirectoryKeepsItsRootWhole) {
+    // 258 characters: the root text (257) does not fit a 256-byte buffer, and neither the product
+    // executable nor the setup program fits beside the directory in a path.
+    std::string directory = "C:\\";
+    while (directory.size() < 257)
+        directory += "D";
+    directory += "\\";
+    ASSERT_EQ(258u, directory.size());
+    const std::string appPathsDefault = Machine(kAppPathsKey, "");
+
+    Register(directory.c_str(), "SETUP.EXE");
+
+    EXPECT_EQ(directory.substr(0, 257), Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAppPath));
+    EXPECT_EQ(appPathsDefault, Machine(kAppPathsKey, "")) << "App Paths itself untouched";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+}
+
+TEST(RegistrationTextTest, UninstallCommandAndRootText) {
+    EXPECT_EQ("C:\\APPS\\TOOL\\SETUP.EXE /U",
+              MakeUninstallCommand("C:\\APPS\\TOOL\\", "SETUP.EXE"));
+    EXPECT_EQ("\"C:\\MY\tAPPS\\SETUP.EXE\" /U",
+              MakeUninstallCommand("C:\\MY\tAPPS\\", "SETUP.EXE"));
+    EXPECT_EQ("C:\\APPS\\TOOL", MakeInstallRootText("C:\\APPS\\TOOL\\"));
+    EXPECT_EQ("C:", MakeInstallRootText("C:\\"));
+    EXPECT_EQ("", MakeInstallRootText(""));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Helpers of the registry tests: read values with the plain registry calls (not through the code
+// under test) and remove what a test created.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace registry_test {
+
+// A key path below HKEY_CURRENT_USER\Software\TandrilTest unique to this process and `name`.
+std::string UniqueKey(const std::string& name);
+
+bool KeyExists(HKEY root, const std::string& keyPath);
+// The value's type and bytes; false when the key or the value is missing.
+bool ReadValue(HKEY root, const std::string& keyPath, const char* valueName, DWORD* type,
+               std::string* bytes);
+// A REG_SZ value as text (without its terminating zero); empty when missing or of another type.
+std::string ReadString(HKEY root, const std::string& keyPath, const char* valueName);
+void WriteValue(HKEY root, const std::string& keyPath, const char* valueName, DWORD type,
+                const void* data, DWORD size);
+// Deletes the key with all its subkeys.
+void DeleteTree(HKEY root, const std::string& keyPath);
+
+}  // namespace registry_test
