@@ -33,7 +33,8 @@ void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
         for (const TargetMap::Entry& entry : *run.targets) {
             const Target& target = *entry.target;
             if (target.programPath.IsEmpty()) continue;
-            const std::string commandLine = MakeCommandLine(target.programPath.Text(), target.arguments);
+            const std::string commandLine =
+                MakeCommandLine(target.programPath.Text(), target.arguments);
             if (target.iconFile.empty()) {
                 iconPath.Empty();
             } else {
