@@ -1,0 +1,41 @@
+#include "app/win32/ctl3d_support.h"
+
+#include "app/win32/setup_app.h"
+#include "app/win32/system_program.h"
+
+namespace {
+
+using InstanceFunction = BOOL(WINAPI*)(HINSTANCE);
+
+InstanceFunction LookUp(HMODULE module, const char* name) {
+    return reinterpret_cast<InstanceFunction>(GetProcAddress(module, name));
+}
+
+}  // namespace
+
+bool Ctl3dSupport::Enable(bool autoSubclass) {
+    if (!SetupApp::IsWindowsNT()) return false;
+    std::string library = SystemFilePath(SystemFolder::System, "ctl3d32.dll");
+    if (library.empty()) return false;
+    UINT previousMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+    HMODULE module = LoadLibraryA(library.c_str());
+    SetErrorMode(previousMode);
+    if (reinterpret_cast<UINT_PTR>(module) <= 32) return false;
+    module_ = module;
+
+    HINSTANCE instance = AfxGetInstanceHandle();
+    InstanceFunction registerProgram = LookUp(module_, "Ctl3dRegister");
+    if (registerProgram == nullptr || !registerProgram(instance)) return false;
+    if (!autoSubclass) return true;
+    InstanceFunction subclass = LookUp(module_, "Ctl3dAutoSubclass");
+    return subclass != nullptr && subclass(instance) != FALSE;
+}
+
+bool Ctl3dSupport::Disable() {
+    if (module_ == nullptr) return false;
+    InstanceFunction unregisterProgram = LookUp(module_, "Ctl3dUnregister");
+    if (unregisterProgram != nullptr) unregisterProgram(AfxGetInstanceHandle());
+    FreeLibrary(module_);
+    module_ = nullptr;
+    return true;
+}

@@ -1,0 +1,162 @@
+#include "app/win32/install_page.h"
+
+#include "app/win32/main_wnd.h"
+#include "app/win32/page_sequencer.h"
+#include "app/win32/setup_app.h"
+#include "errors/dialog/error_dialog.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/win32/escaped_exception.h"
+#include "toolkit/win32/gdi.h"
+
+const CRuntimeClass InstallPage::runtimeClass = {"InstallPage", &CDialog::runtimeClass};
+
+namespace {
+
+const UINT kSetupCannotContinue = 9;
+const UINT kConfirmExitText = 5;
+const int kBackButton = 1027;
+
+bool InBatchMode() {
+    SetupApp* app = TheSetupApp();
+    return app != nullptr && app->batchMode;
+}
+
+// Reports an exception with "Setup cannot continue" and deletes it. A report that fails itself
+// can only be signalled by a beep.
+void ReportAndDelete(CException* e) {
+    if (e == nullptr) return;
+    try {
+        ReportErrorNotice(kSetupCannotContinue, e);
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
+    }
+    e->Delete();
+}
+
+}  // namespace
+
+InstallPage::InstallPage(int pageId, int nextId)
+    : CDialog(static_cast<UINT>(pageId), nullptr), pageId(pageId), nextId(nextId) {}
+
+void InstallPage::PositionPage() {
+    CenterWindow();
+}
+
+int InstallPage::DoWork() {
+    return 0;
+}
+
+bool InstallPage::ConfirmExit() {
+    return AfxMessageBox(kConfirmExitText, MB_YESNO | MB_ICONQUESTION, kConfirmExitText) == IDYES;
+}
+
+bool InstallPage::ShouldShow() {
+    return true;
+}
+
+void InstallPage::AbandonSetup() {
+    // The sequencer may destroy this page: nothing of it is used afterwards.
+    PageSequencer(kNotInstalledPage);
+    SetupApp* app = TheSetupApp();
+    if (app != nullptr) app->SetAborted();
+}
+
+void InstallPage::Retire() {
+    retired_ = true;
+    ShowWindow(m_hWnd, SW_HIDE);
+    EnableWindow(m_hWnd, FALSE);
+}
+
+bool InstallPage::OnInitDialog() {
+    CDialog::OnInitDialog();
+    PositionPage();
+    if (InBatchMode()) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
+    ShowWindow(m_hWnd, SW_SHOW);
+    PostMessageA(m_hWnd, kWorkMessage, 0, 0);
+    return true;
+}
+
+void InstallPage::OnOK() {
+    if (retired_) return;
+    PageSequencer(nextId);
+}
+
+void InstallPage::OnCancel() {
+    if (retired_) return;
+    if (ConfirmExit()) AbandonSetup();
+}
+
+bool InstallPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == kBackButton && HIWORD(wParam) == BN_CLICKED) {
+        if (retired_) return true;
+        nextId = previousId;
+        OnOK();
+        return true;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void InstallPage::PostNcDestroy() {
+    delete this;
+}
+
+bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+        case kWorkMessage:
+            RunWork();
+            *result = 0;
+            return true;
+        case WM_ACTIVATEAPP:
+            RealizeMainPalette();
+            return CDialog::OnMessage(message, wParam, lParam, result);
+        default:
+            return CDialog::OnMessage(message, wParam, lParam, result);
+    }
+}
+
+void InstallPage::RunWork() {
+    int result = kNotInstalledPage;
+    CException* failure = nullptr;
+    working_ = true;
+    try {
+        result = DoWork();
+    } catch (...) {
+        failure = CurrentExceptionAsToolkitException();
+    }
+    working_ = false;
+
+    if (failure != nullptr) ReportAndDelete(failure);
+    if (retired_) {
+        // The run has moved on while the work ran: only the window is left to go. Destroying it
+        // deletes this object.
+        DestroyWindow();
+        RetiredPageFinished();
+        return;
+    }
+    if (failure != nullptr) {
+        AbandonSetup();
+        return;
+    }
+    if (result != 0) {
+        PageSequencer(result);
+    } else if (InBatchMode()) {
+        OnOK();
+    }
+}
+
+void InstallPage::RealizeMainPalette() {
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr || main->m_hWnd == nullptr) return;
+    if (main->IsKindOf(RuntimeClassOf<CMainWnd>())) {
+        CPalette* palette = static_cast<CMainWnd*>(main)->GetPalette();
+        if (palette != nullptr && palette->GetSafeHandle() != nullptr) {
+            CClientDC dc(m_hWnd);
+            HPALETTE previous = SelectPalette(dc, *palette, FALSE);
+            RealizePalette(dc);
+            if (previous != nullptr) SelectPalette(dc, previous, FALSE);
+        }
+    }
+    InvalidateRect(main->m_hWnd, nullptr, TRUE);
+}

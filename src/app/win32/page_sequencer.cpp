@@ -1,0 +1,158 @@
+#include "app/win32/page_sequencer.h"
+
+#include "app/win32/install_page.h"
+#include "app/win32/setup_app.h"
+#include "errors/dialog/error_dialog.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/win32/escaped_exception.h"
+
+namespace {
+
+const UINT kSetupCannotContinue = 9;
+
+PageFactory pageFactory = nullptr;
+InstallPage* currentPage = nullptr;
+int lastShownPageId = 0;
+// Pages hidden while their work still runs; the run cannot end before they are gone, since
+// destroying the main window would destroy them with it.
+int retiredPagesWorking = 0;
+bool endPending = false;
+
+void EndRun() {
+    if (retiredPagesWorking > 0) {
+        endPending = true;
+        return;
+    }
+    CWnd* main = AfxGetMainWnd();
+    if (main != nullptr && main->m_hWnd != nullptr) {
+        main->DestroyWindow();
+    } else {
+        PostQuitMessage(0);
+    }
+}
+
+void MarkAborted() {
+    SetupApp* app = TheSetupApp();
+    if (app != nullptr) app->SetAborted();
+}
+
+void Report(CException* e) {
+    if (e == nullptr) return;
+    try {
+        ReportErrorNotice(kSetupCannotContinue, e);
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
+    }
+    e->Delete();
+}
+
+void DeleteUnshownPage(InstallPage* page) {
+    if (currentPage == page) currentPage = nullptr;
+    if (page->m_hWnd == nullptr) {
+        delete page;
+    } else {
+        page->DestroyWindow();  // deletes the page
+    }
+}
+
+// Steps 2 to 6 of a page change: builds, asks and shows pages until one is on screen or the run
+// ends. Throws when a page cannot be built or its window cannot be created.
+void ShowPage(int id, int previousId) {
+    for (;;) {
+        if (id == InstallPage::kEndOfRun) {
+            EndRun();
+            return;
+        }
+        if (pageFactory == nullptr) AfxThrowResourceException();
+        InstallPage* page = pageFactory(id);
+        if (page == nullptr) AfxThrowResourceException();
+        currentPage = page;
+        page->previousId = previousId;
+        bool show = false;
+        try {
+            show = page->ShouldShow();
+        } catch (...) {
+            DeleteUnshownPage(page);
+            throw;
+        }
+        if (!show) {
+            id = page->nextId;
+            DeleteUnshownPage(page);
+            previousId = 0;
+            continue;
+        }
+        if (!page->Create(static_cast<UINT>(page->pageId))) {
+            DeleteUnshownPage(page);
+            AfxThrowResourceException();
+        }
+        lastShownPageId = page->pageId;
+        UpdateWindow(page->m_hWnd);
+        return;
+    }
+}
+
+}  // namespace
+
+void SetPageFactory(PageFactory factory) {
+    pageFactory = factory;
+}
+
+InstallPage* CurrentPage() {
+    return currentPage;
+}
+
+int LastShownPageId() {
+    return lastShownPageId;
+}
+
+void ResetPageSequencer() {
+    currentPage = nullptr;
+    lastShownPageId = 0;
+    retiredPagesWorking = 0;
+    endPending = false;
+}
+
+void RetiredPageFinished() {
+    if (retiredPagesWorking > 0) --retiredPagesWorking;
+    if (retiredPagesWorking == 0 && endPending) {
+        endPending = false;
+        EndRun();
+    }
+}
+
+void PageSequencer(int id) {
+    int previousId = 0;
+    if (currentPage != nullptr) {
+        InstallPage* leaving = currentPage;
+        currentPage = nullptr;
+        previousId = leaving->pageId;
+        if (leaving->IsWorking()) {
+            leaving->Retire();
+            ++retiredPagesWorking;
+        } else {
+            leaving->DestroyWindow();  // deletes the page
+        }
+    }
+
+    CException* failure = nullptr;
+    try {
+        ShowPage(id, previousId);
+        return;
+    } catch (...) {
+        failure = CurrentExceptionAsToolkitException();
+    }
+    Report(failure);
+    MarkAborted();
+    if (id != InstallPage::kNotInstalledPage && id != InstallPage::kEndOfRun) {
+        try {
+            ShowPage(InstallPage::kNotInstalledPage, previousId);
+            return;
+        } catch (...) {
+            Report(CurrentExceptionAsToolkitException());
+        }
+    }
+    currentPage = nullptr;
+    EndRun();
+}

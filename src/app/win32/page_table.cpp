@@ -1,0 +1,48 @@
+// The page table: which page each id builds and the id that follows it.
+#include "app/win32/install_page.h"
+#include "app/win32/page_factories.h"
+#include "app/win32/setup_app.h"
+#include "toolkit/exceptions.h"
+
+namespace {
+
+using PageFunction = InstallPage* (*)(int nextId);
+
+struct PageEntry {
+    int id;
+    PageFunction create;  // null: the page is not built into this program yet
+    int nextId;
+};
+
+const int kReadSetupInfoPage = 114;
+const int kRemovingPage = 1546;
+
+const PageEntry kPages[] = {
+    {102, &CreateWelcomePage, 114},
+    {114, &CreateReadSetupInfoPage, 1537},  // 1546 in a removal run
+    {1537, &CreateConditionsPage, 104},
+    {104, nullptr, 106},   // CreateSelectDirectoryPage
+    {106, nullptr, 108},   // CreateSelectGroupPage
+    {108, nullptr, 1549},  // CreateCopyPage
+    {1549, nullptr, 115},  // CreateRegisteringPage
+    {115, &CreateCompletePage, -1},
+    {116, &CreateNotInstalledPage, -1},
+    {1545, nullptr, 114},   // CreateRemoveConfirmPage
+    {1546, nullptr, 1550},  // CreateRemovingPage
+    {1550, nullptr, 1547},  // CreateUnregisteringPage
+    {1547, nullptr, -1},    // CreateRemovedPage
+};
+
+}  // namespace
+
+InstallPage* CreatePage(int id) {
+    for (const PageEntry& entry : kPages) {
+        if (entry.id != id) continue;
+        if (entry.create == nullptr) AfxThrowNotSupportedException();
+        int nextId = entry.nextId;
+        SetupApp* app = TheSetupApp();
+        if (id == kReadSetupInfoPage && app != nullptr && app->removeMode) nextId = kRemovingPage;
+        return entry.create(nextId);
+    }
+    AfxThrowResourceException();
+}

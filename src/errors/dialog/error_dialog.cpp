@@ -1,0 +1,129 @@
+#include "errors/dialog/error_dialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "errors/dialog/point_size_font.h"
+#include "errors/setup_exceptions.h"
+#include "resources/string_table.h"
+#include "toolkit/exceptions.h"
+
+const CRuntimeClass ErrorDialog::runtimeClass = {"ErrorDialog", &ExpandingDialog::runtimeClass};
+
+namespace {
+
+const int kOkButton = IDOK;
+const int kCancelButton = IDCANCEL;
+const int kHelpButton = 998;
+const int kIconControl = 142;
+const int kMessageControl = 141;
+const int kShortTextControl = 140;
+const int kLongTextControl = 152;
+const int kErrorInformationControl = 144;
+const unsigned kContinueOperationText = 14;
+const unsigned kCancelOperationText = 15;
+const UINT kExclamationIcon = 32515;
+
+struct ExceptionDeleter {
+    void operator()(CException* e) const { e->Delete(); }
+};
+
+}  // namespace
+
+ErrorDialog::ErrorDialog(int messageId, std::string messageText, std::string shortText,
+                         std::string longText, std::string errorInformation, bool offerCancel,
+                         UINT iconId)
+    : ExpandingDialog(kTemplateId),
+      messageId_(messageId),
+      messageText_(std::move(messageText)),
+      shortText_(std::move(shortText)),
+      longText_(std::move(longText)),
+      errorInformation_(std::move(errorInformation)),
+      offerCancel_(offerCancel),
+      iconId_(iconId) {
+    backgroundBrush_.Attach(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    MakePointSizeFont(&smallFont_, nullptr, "Arial", 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void ErrorDialog::DoDataExchange(DataExchange& dx) {
+    ExpandingDialog::DoDataExchange(dx);
+    if (dx.IsSaving()) return;
+    HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(iconId_));
+    SendDlgItemMessageA(m_hWnd, kIconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    DDX_Text(dx, kMessageControl, messageText_);
+    DDX_Text(dx, kShortTextControl, shortText_);
+    DDX_Text(dx, kLongTextControl, longText_);
+    DDX_Text(dx, kErrorInformationControl, errorInformation_);
+}
+
+bool ErrorDialog::OnInitDialog() {
+    ExpandingDialog::OnInitDialog();
+    InitExpanding();
+    if (offerCancel_) {
+        SetDlgItemTextA(m_hWnd, kOkButton, LoadResourceString(kContinueOperationText).c_str());
+        SetDlgItemTextA(m_hWnd, kCancelButton, LoadResourceString(kCancelOperationText).c_str());
+    } else {
+        ShowWindow(GetDlgItem(m_hWnd, kCancelButton), SW_HIDE);
+    }
+    // There is no help file: the Help button is neither shown nor reachable.
+    HWND help = GetDlgItem(m_hWnd, kHelpButton);
+    ShowWindow(help, SW_HIDE);
+    EnableWindow(help, FALSE);
+    SendDlgItemMessageA(m_hWnd, kErrorInformationControl, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(smallFont_.GetSafeHandle()), TRUE);
+    SendDlgItemMessageA(m_hWnd, kLongTextControl, WM_SETFONT,
+                        reinterpret_cast<WPARAM>(smallFont_.GetSafeHandle()), TRUE);
+    CenterWindow();
+    return true;
+}
+
+bool ErrorDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if ((message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT) &&
+        GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kLongTextControl) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        *result = reinterpret_cast<LRESULT>(backgroundBrush_.GetSafeHandle());
+        return true;
+    }
+    return ExpandingDialog::OnMessage(message, wParam, lParam, result);
+}
+
+int ShowException(int messageId, const std::string& messageText, CException* e, bool offerCancel,
+                  UINT iconId) {
+    std::unique_ptr<CXException, ExceptionDeleter> converted;
+    CXException* shown = nullptr;
+    if (e != nullptr && e->IsKindOf(RuntimeClassOf<CXException>())) {
+        shown = static_cast<CXException*>(e);
+    } else {
+        converted.reset(ToSetupException(e));
+        shown = converted.get();
+    }
+    shown->PrepareErrorTexts();
+    ErrorDialog dialog(messageId, messageText, ErrorTexts::shortText, ErrorTexts::longText,
+                       ErrorInformation(messageId, *shown), offerCancel, iconId);
+    return static_cast<int>(dialog.DoModal());
+}
+
+std::string FormatMessageText(int messageId, va_list arguments) {
+    std::string format = LoadResourceString(static_cast<unsigned>(messageId));
+    char buffer[512];
+    int length = std::vsnprintf(buffer, sizeof buffer, format.c_str(), arguments);
+    if (length < 0) return std::string();
+    return std::string(buffer);
+}
+
+void ReportErrorNotice(int messageId, CException* e, ...) {
+    va_list arguments;
+    va_start(arguments, e);
+    std::string text = FormatMessageText(messageId, arguments);
+    va_end(arguments);
+    ShowException(messageId, text, e, false, kExclamationIcon);
+}
+
+bool ReportErrorAsk(int messageId, CException* e, ...) {
+    va_list arguments;
+    va_start(arguments, e);
+    std::string text = FormatMessageText(messageId, arguments);
+    va_end(arguments);
+    return ShowException(messageId, text, e, true, kExclamationIcon) == IDOK;
+}

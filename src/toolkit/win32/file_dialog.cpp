@@ -1,0 +1,119 @@
+#include "toolkit/win32/file_dialog.h"
+
+#include <cstring>
+
+#include "toolkit/win32/escaped_exception.h"
+#include "toolkit/win32/win_app.h"
+
+const CRuntimeClass CFileDialog::runtimeClass = {"CFileDialog", &CDialog::runtimeClass};
+
+namespace {
+
+UINT SelectionChangeMessage() {
+    static const UINT message = RegisterWindowMessageA(LBSELCHSTRINGA);
+    return message;
+}
+
+}  // namespace
+
+CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName,
+                         DWORD flags, const char* filter, CWnd* parent)
+    : CDialog(0, parent),
+      openFileDialog_(openFileDialog),
+      defaultExtension_(defaultExtension != nullptr ? defaultExtension : ""),
+      filter_(filter != nullptr ? filter : "") {
+    std::memset(&m_ofn, 0, sizeof m_ofn);
+    m_ofn.lStructSize = sizeof m_ofn;
+    m_ofn.Flags = (flags | OFN_ENABLEHOOK) & ~static_cast<DWORD>(OFN_EXPLORER);
+    if (fileName != nullptr) lstrcpynA(fileBuffer_, fileName, sizeof fileBuffer_);
+    // A filter of the "text|pattern|" form becomes the NUL-separated list the dialog wants.
+    for (char& c : filter_) {
+        if (c == '|') c = '\0';
+    }
+}
+
+void CFileDialog::SetTemplate(UINT templateId) {
+    m_templateId = templateId;
+    m_ofn.lpTemplateName = MAKEINTRESOURCEA(templateId);
+}
+
+INT_PTR CFileDialog::DoModal() {
+    m_modal = true;
+    m_ofn.hwndOwner = AfxSafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
+    m_ofn.hInstance = AfxGetInstanceHandle();
+    m_ofn.lpstrFile = fileBuffer_;
+    m_ofn.nMaxFile = sizeof fileBuffer_;
+    m_ofn.lpstrDefExt = defaultExtension_.empty() ? nullptr : defaultExtension_.c_str();
+    m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
+    m_ofn.lpstrInitialDir = initialDirectory_.empty() ? nullptr : initialDirectory_.c_str();
+    m_ofn.Flags = (m_ofn.Flags | OFN_ENABLEHOOK) & ~static_cast<DWORD>(OFN_EXPLORER);
+    m_ofn.lpfnHook = &CFileDialog::HookProc;
+    m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
+
+    BOOL confirmed = openFileDialog_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    if (m_hWnd != nullptr) DetachAfterDestroy();
+    m_modal = false;
+    if (!confirmed) return IDCANCEL;
+    fileName_ = fileBuffer_;
+    return IDOK;
+}
+
+bool CFileDialog::OnInitDialog() {
+    return CDialog::OnInitDialog();
+}
+
+void CFileDialog::OnOK() {
+    passOkToDialog_ = true;
+}
+
+void CFileDialog::OnLBSelChangedNotify(UINT, UINT, UINT) {}
+
+bool CFileDialog::OnCommand(WPARAM, LPARAM) {
+    return false;
+}
+
+bool CFileDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == SelectionChangeMessage()) {
+        OnLBSelChangedNotify(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return false;
+    }
+    switch (message) {
+        case WM_INITDIALOG:
+            *result = OnInitDialog() ? TRUE : FALSE;
+            return true;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                passOkToDialog_ = false;
+                OnOK();
+                if (passOkToDialog_) return false;
+                *result = TRUE;
+                return true;
+            }
+            if (LOWORD(wParam) == IDCANCEL) return false;
+            if (!OnCommand(wParam, lParam)) return false;
+            *result = TRUE;
+            return true;
+        default:
+            return false;
+    }
+}
+
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CFileDialog* dialog = static_cast<CFileDialog*>(FromHandlePermanent(hwnd));
+    if (dialog == nullptr && message == WM_INITDIALOG) {
+        const OPENFILENAMEA* ofn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
+        dialog = reinterpret_cast<CFileDialog*>(ofn->lCustData);
+        if (dialog != nullptr) dialog->Attach(hwnd);
+    }
+    if (dialog == nullptr) return 0;
+    LRESULT result = 0;
+    bool handled = false;
+    try {
+        handled = dialog->OnMessage(message, wParam, lParam, &result);
+    } catch (...) {
+        result = HandleEscapedException(hwnd, message, wParam, lParam);
+        handled = true;
+    }
+    if (message == WM_NCDESTROY && dialog->m_hWnd != nullptr) dialog->DetachAfterDestroy();
+    return handled ? static_cast<UINT_PTR>(result) : 0;
+}
