@@ -84,6 +84,9 @@ class MemoryCodec : public C {
 
 // What a call threw: the class name and cause of the exception ("" and -1 when it threw none).
 struct Thrown {
+    Thrown() = default;
+    Thrown(const char* kind, int cause) : kind(kind), cause(cause) {}
+
     std::string kind;
     int cause = -1;
     bool operator==(const Thrown& other) const {
