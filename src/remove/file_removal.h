@@ -1,0 +1,66 @@
+// The removal procedure: deletes what the uninstall log lists, group by group, then the program
+// items, then the destination folders that are left empty. It is portable; the actions that need
+// the platform's registry, the Program Manager or a window go through RemovalActions.
+//
+// Rules:
+// - A file logged for the System directory (destination -3) is never deleted: it only loses one
+//   shared-library use count. Every other logged file is deleted, whatever its installed flag.
+// - A key that is not a plain file name (empty, "." or "..", or holding a separator or a drive
+//   colon) did not come from an install and is skipped, so the removal never reaches outside a
+//   destination folder. So is an entry whose destination the log does not define or left without
+//   a directory.
+// - A file that cannot be deleted (missing, read-only, in use) is left; nothing is reported.
+// - Folders are removed only when empty, the deepest first, so that nested destinations emptied
+//   by the removal all go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paths/install_path.h"
+#include "profile/destination_map.h"
+#include "profile/file_group.h"
+
+class RemovalActions {
+  public:
+    virtual ~RemovalActions() = default;
+
+    // Called before each logged file is dealt with: lets window messages run, shows the path and
+    // handles a pending cancel request.
+    virtual void ShowRemovalProgress(const InstallPath& path) = 0;
+    // Lowers the shared-library use count of a System-directory file by one (deleted at 0).
+    virtual void DecrementSharedCount(const InstallPath& path) = 0;
+    // Deletes the program items of the installed targets.
+    virtual void RemoveProgramItems() = 0;
+};
+
+// The destination id of the System directory, whose files are counted instead of deleted.
+constexpr std::int16_t kSharedFilesDestination = DestinationMap::kSystemId;
+
+// True when `name` is a bare file name: not empty, not "." or "..", no '\', '/' or ':'.
+bool IsPlainFileName(const std::string& name);
+
+class FileRemoval {
+  public:
+    FileRemoval(const DestinationMap& destinations, RemovalActions& actions)
+        : destinations_(destinations), actions_(actions) {}
+
+    // Every group's files in the order of the table (every group counts, selected or not), then
+    // the program items.
+    void RemoveLoggedFiles(const FileGroupMap& groups, const InstallPath& logPath);
+    // The entries of the group's section of the log, in file order. A missing section gives none.
+    void RemoveGroupFiles(const FileGroup& group, const InstallPath& logPath);
+    // One logged file: counted down in the System directory, deleted anywhere else.
+    void RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId);
+
+  private:
+    const DestinationMap& destinations_;
+    RemovalActions& actions_;
+};
+
+// The folders of the destinations with id 0 or more and a directory, the deepest first (more
+// separators first; equal depths keep the table's order).
+std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinations);
+// Removes each of those folders that is empty; a folder that still holds anything stays.
+void RemoveDirectories(const DestinationMap& destinations);

@@ -1,0 +1,12 @@
+#include "remove/win32/removed_page.h"
+
+#include "app/win32/page_factories.h"
+#include "resources/resource_ids.h"
+
+const CRuntimeClass RemovedPage::runtimeClass = {"RemovedPage", &InstallPage::runtimeClass};
+
+RemovedPage::RemovedPage(int nextId) : InstallPage(IDD_REMOVED, nextId) {}
+
+InstallPage* CreateRemovedPage(int nextId) {
+    return new RemovedPage(nextId);
+}

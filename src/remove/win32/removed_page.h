@@ -1,0 +1,13 @@
+// Page 1547, the last page of a completed removal: "has been removed from your computer". No
+// work; OK (next id -1) ends the run, in batch mode by itself.
+#pragma once
+
+#include "app/win32/install_page.h"
+
+class RemovedPage : public InstallPage {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    explicit RemovedPage(int nextId);
+};

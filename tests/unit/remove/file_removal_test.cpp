@@ -1,0 +1,231 @@
+// The removal procedure on a temporary tree: which logged files go, which are counted down, which
+// keys are refused, and which folders are removed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/uninstall_log.h"
+#include "os/os.h"
+#include "remove/file_removal.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+// Records what the procedure asks of the platform, in order.
+class RecordingActions : public RemovalActions {
+  public:
+    void ShowRemovalProgress(const InstallPath& path) override {
+        calls.push_back("show " + path.Text());
+    }
+    void DecrementSharedCount(const InstallPath& path) override {
+        calls.push_back("count " + path.Text());
+    }
+    void RemoveProgramItems() override { calls.push_back("items"); }
+
+    std::vector<std::string> calls;
+};
+
+FileGroup& AddGroup(FileGroupMap& groups, const std::string& name, bool selected) {
+    auto group = std::make_unique<FileGroup>();
+    group->name = name;
+    group->selected = selected ? 1 : 0;
+    return groups.Add(std::move(group));
+}
+
+class FileRemovalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* folder : {"WINDOWS", "WINDOWS/SYSTEM", "PROD", "PROD/DATA"})
+            std::filesystem::create_directories(dir.HostPath() + "/" + folder);
+        destinations.SetPath(-2, dir / "WINDOWS\\");
+        destinations.SetPath(-3, dir / "WINDOWS\\SYSTEM\\");
+        destinations.SetPath(0, dir / "PROD\\");
+        destinations.SetPath(1, dir / "PROD\\DATA\\");
+        log = dir / "WINDOWS\\mvktd.log";
+    }
+
+    void Log(const std::string& group, const std::string& file, int destination, bool installed) {
+        WriteLogRecord(log, group, InstallPath(dir / file), destination, installed, false);
+    }
+
+    TempDir dir;
+    DestinationMap destinations;
+    FileGroupMap groups;
+    InstallPath log;
+    RecordingActions actions;
+};
+
+}  // namespace
+
+TEST_F(FileRemovalTest, DeletesLoggedFilesOfEveryGroupAndCountsSharedOnesDown) {
+    AddGroup(groups, "Program", true);
+    AddGroup(groups, "Extras", false);  // every group counts in a removal
+    dir.WriteFile("PROD\\TOOL.EXE", "x");
+    dir.WriteFile("PROD\\KEPT.DLL", "x");  // installed flag 0: the install kept a newer copy
+    dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", "x");
+    dir.WriteFile("WINDOWS\\TOOL.INI", "x");
+    dir.WriteFile("PROD\\DATA\\SAMPLE.DAT", "x");
+    Log("Program", "TOOL.EXE", 0, true);
+    Log("Program", "KEPT.DLL", 0, false);
+    Log("Program", "SHARED.DLL", -3, true);
+    Log("Program", "TOOL.INI", -2, true);
+    Log("Extras", "SAMPLE.DAT", 1, true);
+
+    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+
+    EXPECT_FALSE(dir.HostExists("PROD\\TOOL.EXE"));
+    EXPECT_FALSE(dir.HostExists("PROD\\KEPT.DLL"));
+    EXPECT_FALSE(dir.HostExists("WINDOWS\\TOOL.INI"));
+    EXPECT_FALSE(dir.HostExists("PROD\\DATA\\SAMPLE.DAT"));
+    EXPECT_TRUE(dir.HostExists("WINDOWS\\SYSTEM\\SHARED.DLL"));
+    EXPECT_TRUE(dir.HostExists("WINDOWS\\mvktd.log"));
+    const std::string shared = dir / "WINDOWS\\SYSTEM\\SHARED.DLL";
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{
+                                 "show " + (dir / "PROD\\TOOL.EXE"),
+                                 "show " + (dir / "PROD\\KEPT.DLL"),
+                                 "show " + shared,
+                                 "count " + shared,
+                                 "show " + (dir / "WINDOWS\\TOOL.INI"),
+                                 "show " + (dir / "PROD\\DATA\\SAMPLE.DAT"),
+                                 "items",
+                             }));
+}
+
+TEST_F(FileRemovalTest, MissingFilesAndMissingSectionsAreSkippedQuietly) {
+    AddGroup(groups, "Gone", true);  // no section in the log
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\LAST.TXT", "x");
+    Log("Program", "NEVER.TXT", 0, true);  // logged, but already missing
+    Log("Program", "LAST.TXT", 0, true);
+
+    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+
+    EXPECT_FALSE(dir.HostExists("PROD\\LAST.TXT"));
+    EXPECT_EQ(actions.calls,
+              (std::vector<std::string>{"show " + (dir / "PROD\\NEVER.TXT"),
+                                        "show " + (dir / "PROD\\LAST.TXT"), "items"}));
+}
+
+TEST_F(FileRemovalTest, SecondRemovalOnlyCountsSharedFilesAgain) {
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\TOOL.EXE", "x");
+    dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", "x");
+    Log("Program", "TOOL.EXE", 0, true);
+    Log("Program", "SHARED.DLL", -3, true);
+
+    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+    RecordingActions second;
+    FileRemoval(destinations, second).RemoveLoggedFiles(groups, log);
+
+    const std::string shared = dir / "WINDOWS\\SYSTEM\\SHARED.DLL";
+    EXPECT_TRUE(dir.HostExists("WINDOWS\\SYSTEM\\SHARED.DLL"));
+    EXPECT_EQ(second.calls,
+              (std::vector<std::string>{"show " + (dir / "PROD\\TOOL.EXE"), "show " + shared,
+                                        "count " + shared, "items"}));
+}
+
+TEST_F(FileRemovalTest, RefusesKeysThatAreNoPlainFileNameAndUnknownDestinations) {
+    // Files an unsafe key or a destination without a folder could reach.
+    dir.WriteFile("OUTSIDE.TXT", "keep");
+    dir.WriteFile("PROD\\DATA\\INNER.TXT", "keep");
+    dir.WriteFile("LOOSE.TXT", "keep");
+    dir.WriteFile("PROD\\SAFE.TXT", "x");
+    destinations.SetRelative(5, "UNRESOLVED", -1);  // parentless, no directory
+    dir.WriteFile("WINDOWS\\mvktd.log",
+                  "[Program]\r\n"
+                  "..\\OUTSIDE.TXT=0|1|0\r\n"
+                  "DATA/INNER.TXT=0|1|0\r\n"
+                  "DATA\\INNER.TXT=0|1|0\r\n"
+                  "X:OUTSIDE.TXT=0|1|0\r\n"
+                  "..=0|1|0\r\n"
+                  ".=0|1|0\r\n"
+                  "LOOSE.TXT=5|1|0\r\n"
+                  "OUTSIDE.TXT=9|1|0\r\n"
+                  "SAFE.TXT=0|1|0\r\n");
+    AddGroup(groups, "Program", true);
+    // A name without a folder would be taken relative to the current directory: make that the
+    // folder holding LOOSE.TXT.
+    std::string previous = os::CurrentDirectory();
+    ASSERT_TRUE(os::ChangeDirectory(dir.Path().c_str()));
+
+    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+    os::ChangeDirectory(previous.c_str());
+
+    EXPECT_TRUE(dir.HostExists("OUTSIDE.TXT"));
+    EXPECT_TRUE(dir.HostExists("PROD\\DATA\\INNER.TXT"));
+    EXPECT_TRUE(dir.HostExists("LOOSE.TXT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\SAFE.TXT"));
+    EXPECT_EQ(actions.calls,
+              (std::vector<std::string>{"show " + (dir / "PROD\\SAFE.TXT"), "items"}));
+}
+
+TEST(IsPlainFileName, AcceptsOnlyABareName) {
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"TOOL.EXE", true}, {"README", true}, {"a b.txt", true}, {"...x", true},
+        {"", false},        {".", false},     {"..", false},     {"..\\x", false},
+        {"sub\\x", false},  {"sub/x", false}, {"C:x", false},    {"x:", false},
+        {"\\x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+}
+
+TEST(IsPlainFileName, TrailByteOfADoubleByteCharacterIsNoSeparator) {
+    os::SetDoubleByteCodePage(true);
+    EXPECT_TRUE(IsPlainFileName("\x95\x5C.TXT"));  // one double-byte character, trail byte 0x5C
+    EXPECT_FALSE(IsPlainFileName("A\\\x95\x5C.TXT"));
+    os::SetDoubleByteCodePage(false);
+}
+
+class RemoveDirectoriesTest : public ::testing::Test {
+  protected:
+    void MakeFolders(std::initializer_list<const char*> folders) {
+        for (const char* folder : folders)
+            std::filesystem::create_directories(dir.HostPath() + "/" + folder);
+    }
+
+    TempDir dir;
+    DestinationMap destinations;
+};
+
+TEST_F(RemoveDirectoriesTest, RemovesNestedEmptyDestinationsWhateverTheTableOrder) {
+    MakeFolders({"PROD/SUB/DEEP", "PROD/OTHER", "WIN"});
+    destinations.SetPath(-2, dir / "WIN\\");  // built-ins are never removed
+    destinations.SetPath(0, dir / "PROD\\");
+    destinations.SetPath(1, dir / "PROD\\SUB\\");
+    destinations.SetPath(2, dir / "PROD\\OTHER\\");
+    destinations.SetPath(3, dir / "PROD\\SUB\\DEEP\\");
+
+    EXPECT_EQ(DirectoriesDeepestFirst(destinations).size(), 4u);
+    std::vector<std::string> order;
+    for (const InstallPath& folder : DirectoriesDeepestFirst(destinations))
+        order.push_back(folder.Text());
+    EXPECT_EQ(order, (std::vector<std::string>{dir / "PROD\\SUB\\DEEP\\", dir / "PROD\\SUB\\",
+                                               dir / "PROD\\OTHER\\", dir / "PROD\\"}));
+
+    RemoveDirectories(destinations);
+
+    EXPECT_FALSE(dir.HostExists("PROD"));
+    EXPECT_TRUE(dir.HostExists("WIN"));
+}
+
+TEST_F(RemoveDirectoriesTest, AFolderWithAnUnloggedFileStaysAndSoDoItsParents) {
+    MakeFolders({"PROD/SUB", "PROD/EMPTY"});
+    dir.WriteFile("PROD\\SUB\\NOTES.TXT", "the user's");
+    destinations.SetPath(0, dir / "PROD\\");
+    destinations.SetPath(1, dir / "PROD\\SUB\\");
+    destinations.SetPath(2, dir / "PROD\\EMPTY\\");
+    destinations.SetRelative(4, "NOWHERE", -1);  // no directory: nothing to remove
+
+    RemoveDirectories(destinations);
+
+    EXPECT_TRUE(dir.HostExists("PROD\\SUB\\NOTES.TXT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\EMPTY"));
+}
