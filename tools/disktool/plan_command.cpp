@@ -1,9 +1,164 @@
+// disktool plan PROFILE [--main C:\DIR]: loads an install profile with the setup's own readers,
+// resolves the destinations with destination 0 at the main directory, selects install type 2 and
+// shows what an install would do.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "disktool/commands.h"
+#include "errors/setup_exceptions.h"
+#include "os/os.h"
+#include "paths/install_path.h"
+#include "profile/destination_map.h"
+#include "profile/diskette_table.h"
+#include "profile/file_group.h"
+#include "profile/source_file_list.h"
+#include "profile/target_map.h"
 
-// Placeholder until the command is written; fails loudly.
-int RunPlan(int, char**) {
-    std::fprintf(stderr, "disktool: this command is not available yet\n");
+namespace {
+
+// The program path of the profile. Natively its folder becomes drive A, like a diskette.
+InstallPath ProfilePath(const std::string& argument) {
+    std::filesystem::path host = std::filesystem::absolute(argument);
+#ifdef _WIN32
+    return InstallPath(host.string());
+#else
+    os::MapDrive('A', host.parent_path().string());
+    return InstallPath("A:\\" + host.filename().string());
+#endif
+}
+
+struct ProfileTables {
+    DestinationMap destinations;
+    FileGroupMap groups;
+    TargetMap targets;
+    SourceFileList sourceFiles;
+    DisketteTable diskettes;
+};
+
+// The reading order of the setup's "Reading Setup information" page, then the choices of the
+// Select Directory page.
+void LoadAndPlan(ProfileTables& t, const InstallPath& profile, const std::string* mainDir) {
+    t.destinations.Load(profile);
+    t.groups.Load(profile);
+    t.targets.Load(profile);
+    t.sourceFiles.Load(profile, t.groups);
+    t.diskettes.Load(profile);
+
+    InstallPath main;
+    if (mainDir) {
+        main.SetDirectory(*mainDir);
+    } else {
+        main.SetDrive('C');
+        main.SetDirPart(t.destinations.GetRelative(0));
+    }
+    t.destinations.SetPath(0, main.Text());
+    t.destinations.ResolveAll();
+    SelectGroups(t.groups, 2);
+}
+
+std::string DestinationText(const DestinationMap& map, int id) {
+    if (id == -1) return "not copied";
+    const Destination* d = map.Lookup(static_cast<std::int16_t>(id));
+    if (!d) return std::to_string(id) + " (no such destination)";
+    return std::to_string(id) + " " + d->GetPath();
+}
+
+const char* KindText(std::int32_t kind) {
+    if (kind == SourceFile::kPlainFile) return "plain";
+    if (kind == SourceFile::kArchive) return "archive";
+    return "other";
+}
+
+void Print(const ProfileTables& t, const InstallPath& profile) {
+    std::printf("Profile: %s\n", static_cast<const char*>(profile));
+
+    std::printf("\nDestinations (id, directory, relative directory, parent):\n");
+    for (const auto& d : t.destinations) {
+        std::printf("  %6d  %-40s  %-20s  ", d->GetId(), d->GetPath(), d->GetRelative().c_str());
+        if (d->HasParent())
+            std::printf("below %d\n", d->GetParentId());
+        else
+            std::printf("no parent\n");
+    }
+
+    std::printf("\nGroups (name, type flags 1 2 3, install type 2):\n");
+    for (const auto& g : t.groups)
+        std::printf("  %-20s  %d %d %d  %s\n", g->name.c_str(), g->type1 ? 1 : 0, g->type2 ? 1 : 0,
+                    g->type3 ? 1 : 0, g->selected ? "selected" : "not selected");
+
+    std::printf("\nTargets (key, title, icon, hot key, minimized, arguments):\n");
+    for (const auto& entry : t.targets) {
+        const Target& target = *entry.target;
+        std::printf("  %-16s  \"%s\"  icon %d%s%s  ", entry.key.c_str(), target.itemTitle.c_str(),
+                    target.iconIndex, target.iconFile.empty() ? "" : " of ",
+                    target.iconFile.c_str());
+        if (target.hotKey == -1)
+            std::printf("no hot key");
+        else
+            std::printf("hot key %d", target.hotKey);
+        std::printf("  %s  \"%s\"\n", target.minimized ? "minimized" : "normal",
+                    target.arguments.c_str());
+    }
+
+    std::printf(
+        "\nSource files in copy order (diskette, continues, kind, size, destination, "
+        "group):\n");
+    for (const auto& f : t.sourceFiles) {
+        std::string disk = "disk " + std::to_string(f->disketteNumber);
+        const std::string* label = t.diskettes.GetLabel(f->disketteNumber);
+        if (label && !label->empty()) disk += " '" + *label + "'";
+        std::string where = f->kind == SourceFile::kPlainFile
+                                ? DestinationText(t.destinations, f->destinationId)
+                                : std::string("members' own");
+        std::printf("  %-14s  %-22s  %-9s  %-7s  %10ld  %s  %s%s\n", f->name.c_str(), disk.c_str(),
+                    f->continues ? "continues" : "-", KindText(f->kind), static_cast<long>(f->size),
+                    where.c_str(), f->group ? f->group->name.c_str() : "(no group)",
+                    f->IsSelected() ? "" : " (not selected)");
+    }
+    std::printf("\nProgress total: %lu bytes\n",
+                static_cast<unsigned long>(t.sourceFiles.GetProgressTotal()));
+}
+
+int PlanUsage() {
+    std::fprintf(stderr, "usage: disktool plan PROFILE [--main C:\\DIR]\n");
     return 2;
+}
+
+}  // namespace
+
+int RunPlan(int argc, char** argv) {
+    const char* profileArgument = nullptr;
+    std::string mainDir;
+    bool haveMain = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--main") == 0) {
+            if (i + 1 >= argc) return PlanUsage();
+            mainDir = argv[++i];
+            haveMain = true;
+        } else if (!profileArgument) {
+            profileArgument = argv[i];
+        } else {
+            return PlanUsage();
+        }
+    }
+    if (!profileArgument) return PlanUsage();
+
+    InstallPath profile = ProfilePath(profileArgument);
+    ProfileTables tables;
+    try {
+        LoadAndPlan(tables, profile, haveMain ? &mainDir : nullptr);
+    } catch (CException* e) {
+        CXException* shown = e->IsKindOf(RuntimeClassOf<CXException>())
+                                 ? static_cast<CXException*>(e)
+                                 : ToSetupException(e);
+        shown->PrepareErrorTexts();
+        std::fprintf(stderr, "disktool: %s\n", ErrorTexts::shortText.c_str());
+        if (shown != e) shown->Delete();
+        e->Delete();
+        return 1;
+    }
+    Print(tables, profile);
+    return 0;
 }
