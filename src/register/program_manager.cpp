@@ -1,10 +1,33 @@
 #include "register/program_manager.h"
 
+#include "app/win32/system_program.h"
 #include "register/progman_commands.h"
-#include "register/system_program.h"
+
+namespace {
+
+constexpr char kProgramManagerFile[] = "progman.exe";
+
+bool IsFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The Windows directory holds it on Windows 95 and NT 3.x; NT 4 and later (and Wine) keep it in
+// the System directory.
+SystemFolder ProgramManagerFolder() {
+    return IsFile(SystemFilePath(SystemFolder::Windows, kProgramManagerFile))
+               ? SystemFolder::Windows
+               : SystemFolder::System;
+}
+
+}  // namespace
+
+std::string ProgramManager::ProgramPath() {
+    return SystemFilePath(ProgramManagerFolder(), kProgramManagerFile);
+}
 
 bool ProgramManager::StartProgramManager() {
-    return StartSystemProgram("progman.exe", SW_SHOW);
+    return RunSystemProgram(ProgramManagerFolder(), kProgramManagerFile, "");
 }
 
 ProgramManager::ProgramManager(const char* service, Starter starter)

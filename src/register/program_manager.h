@@ -15,7 +15,11 @@ class ProgramManager : public DdeClient {
   public:
     // Starts the Program Manager program; true when it was started.
     using Starter = bool (*)();
+    // "progman.exe" by its full path in the Windows directory, or in the System directory when the
+    // Windows directory has none; never by its bare name, which would find one in the current
+    // folder first.
     static bool StartProgramManager();
+    static std::string ProgramPath();
 
     // The service (also the topic) and the starter can be replaced for tests.
     explicit ProgramManager(const char* service = "PROGMAN", Starter starter = StartProgramManager);

@@ -9,7 +9,6 @@
 
 #include "register/program_items.h"
 #include "register/program_manager.h"
-#include "register/system_program.h"
 
 namespace {
 
@@ -141,25 +140,21 @@ TEST_F(ProgramItemsTest, WithNoServerTheProgramManagerIsStartedOncePerConnection
     EXPECT_EQ(0, pumped);
 }
 
-TEST(SystemProgramTest, ProgramsAreFoundOnlyInTheWindowsOrSystemDirectory) {
+TEST(ProgramManagerStartTest, ProgramManagerIsStartedFromTheSystemFolders) {
     char windows[MAX_PATH];
     char system[MAX_PATH];
     GetWindowsDirectoryA(windows, sizeof windows);
     GetSystemDirectoryA(system, sizeof system);
-    std::string progman = FindSystemProgram("progman.exe");
-    ASSERT_FALSE(progman.empty()) << "Wine ships progman.exe";
-    const bool inWindows =
-        lstrcmpiA(progman.c_str(), (std::string(windows) + "\\progman.exe").c_str()) == 0;
-    const bool inSystem =
-        lstrcmpiA(progman.c_str(), (std::string(system) + "\\progman.exe").c_str()) == 0;
-    EXPECT_TRUE(inWindows || inSystem) << progman;
+    const std::string inWindows = std::string(windows) + "\\progman.exe";
+    const std::string inSystem = std::string(system) + "\\progman.exe";
+    const bool windowsHasOne = GetFileAttributesA(inWindows.c_str()) != INVALID_FILE_ATTRIBUTES;
 
-    // A program of that name in the current folder is never taken.
+    // A progman.exe in the current folder is never the one taken.
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const std::string folder =
         std::string(temp) + "tandril-cwd-" + std::to_string(GetCurrentProcessId());
-    const std::string planted = folder + "\\tandril-planted.exe";
+    const std::string planted = folder + "\\progman.exe";
     CreateDirectoryA(folder.c_str(), nullptr);
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
@@ -167,11 +162,12 @@ TEST(SystemProgramTest, ProgramsAreFoundOnlyInTheWindowsOrSystemDirectory) {
     char previous[MAX_PATH];
     GetCurrentDirectoryA(sizeof previous, previous);
     SetCurrentDirectoryA(folder.c_str());
-    EXPECT_EQ("", FindSystemProgram("tandril-planted.exe"));
-    EXPECT_FALSE(StartSystemProgram("tandril-planted.exe", SW_HIDE));
+    const std::string path = ProgramManager::ProgramPath();
     SetCurrentDirectoryA(previous);
     DeleteFileA(planted.c_str());
     RemoveDirectoryA(folder.c_str());
+
+    EXPECT_EQ(0, lstrcmpiA((windowsHasOne ? inWindows : inSystem).c_str(), path.c_str())) << path;
 }
 
 }  // namespace
