@@ -179,6 +179,7 @@ TEST(IsPlainFileName, AcceptsOnlyABareName) {
 
 TEST(IsPlainFileName, TrailByteOfADoubleByteCharacterIsNoSeparator) {
     os::SetDoubleByteCodePage(true);
+    if (!os::IsLeadByte(0x95)) GTEST_SKIP() << "no double-byte code page on this system";
     EXPECT_TRUE(IsPlainFileName("\x95\x5C.TXT"));  // one double-byte character, trail byte 0x5C
     EXPECT_FALSE(IsPlainFileName("A\\\x95\x5C.TXT"));
     os::SetDoubleByteCodePage(false);
