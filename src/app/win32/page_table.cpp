@@ -27,10 +27,10 @@ const PageEntry kPages[] = {
     {1549, nullptr, 115},  // CreateRegisteringPage
     {115, &CreateCompletePage, -1},
     {116, &CreateNotInstalledPage, -1},
-    {1545, nullptr, 114},   // CreateRemoveConfirmPage
-    {1546, nullptr, 1550},  // CreateRemovingPage
-    {1550, nullptr, 1547},  // CreateUnregisteringPage
-    {1547, nullptr, -1},    // CreateRemovedPage
+    {1545, &CreateRemoveConfirmPage, 114},
+    {1546, &CreateRemovingPage, 1550},
+    {1550, &CreateUnregisteringPage, 1547},
+    {1547, &CreateRemovedPage, -1},
 };
 
 }  // namespace
