@@ -24,7 +24,7 @@ const PageEntry kPages[] = {
     {104, nullptr, 106},   // CreateSelectDirectoryPage
     {106, nullptr, 108},   // CreateSelectGroupPage
     {108, nullptr, 1549},  // CreateCopyPage
-    {1549, nullptr, 115},  // CreateRegisteringPage
+    {1549, &CreateRegisteringPage, 115},
     {115, &CreateCompletePage, -1},
     {116, &CreateNotInstalledPage, -1},
     {1545, &CreateRemoveConfirmPage, 114},
