@@ -1,0 +1,67 @@
+// CopyEngine: the work of the copy page without its windows. It walks the source files in list
+// order, installs those of selected groups and keeps the byte progress; what needs the platform
+// or the user goes through its CopyEnvironment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "paths/install_path.h"
+#include "profile/source_file.h"
+
+class CopyEnvironment;
+class DestinationMap;
+class InstallEntry;
+class SourceFileList;
+class TargetMap;
+
+// The tables and the log a copy works with.
+struct CopyTables {
+    const DestinationMap* destinations = nullptr;
+    TargetMap* targets = nullptr;
+    InstallPath logPath;
+};
+
+// Percentage of a file written so far: written × 100 / size, 100 for an empty file, at most 100.
+int CopyPercent(std::uint32_t written, std::uint32_t expandedSize);
+
+class CopyEngine : public SourceFileHost {
+  public:
+    enum class Outcome {
+        completed,  // every source file was dealt with (an abort during the last may be set)
+        stopped,    // the aborted flag stopped the walk before a further source file
+    };
+
+    CopyEngine(CopyEnvironment& environment, const CopyTables& tables);
+    virtual ~CopyEngine() = default;
+
+    // Installs every source file whose group is selected, in list order.
+    Outcome Run(const SourceFileList& files);
+
+    // The Cancel button: examined at the next block of the file being read.
+    void RequestCancel() { cancelRequest_ = true; }
+    bool IsCancelRequested() const { return cancelRequest_; }
+    // The user confirmed a cancel during this copy.
+    bool WasCancelled() const { return cancelled_; }
+
+    // Progress and cancel check, run after every block of the source file being read.
+    void ShowCopyProgress(SourceFile& file);
+
+    CopyEnvironment& Environment() { return environment_; }
+    const CopyTables& Tables() const { return tables_; }
+    std::uint32_t BytesDone() const { return bytesDone_; }
+    void AddBytesDone(std::uint32_t bytes) { bytesDone_ += bytes; }
+    void SetCurrentEntry(InstallEntry* entry) { currentEntry_ = entry; }
+
+    // SourceFileHost
+    void OnSourceBlock(SourceFile& file) override;
+    bool FindNextPart(SourceFile& file, const std::string& name, InstallPath* path) override;
+
+  private:
+    CopyEnvironment& environment_;
+    CopyTables tables_;
+    std::uint32_t bytesDone_ = 0;
+    InstallEntry* currentEntry_ = nullptr;  // read by the progress routine
+    bool cancelRequest_ = false;
+    bool cancelled_ = false;
+};

@@ -1,0 +1,148 @@
+#include "engine/install_entry.h"
+
+#include "engine/copy_engine.h"
+#include "engine/copy_environment.h"
+#include "engine/uninstall_log.h"
+#include "profile/destination_map.h"
+#include "profile/source_file.h"
+#include "profile/target_map.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/file.h"
+
+const CRuntimeClass InstallEntry::runtimeClass{"InstallEntry", &ArchiveEntry::runtimeClass};
+
+namespace {
+
+constexpr std::int16_t kNotInstalled = -1;
+
+}  // namespace
+
+bool RemoveFileForcibly(const InstallPath& path) {
+    if (path.Remove()) return true;
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status) || (status.m_attribute & os::kAttrReadOnly) == 0)
+        return false;
+    status.m_attribute = static_cast<std::uint8_t>(status.m_attribute & ~os::kAttrReadOnly);
+    try {
+        CFile::SetStatus(path, status);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    return path.Remove();
+}
+
+InstallEntry::~InstallEntry() {
+    // A member whose expansion threw may still hold its output open.
+    if (IsOpen()) Abort();
+}
+
+void InstallEntry::CreateTemporaryFile(InstallPath& path, int tries, const NameSource& nextName) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        nextName(path);
+        if (path.Exists()) continue;
+        CFile file;
+        CFileException error;
+        if (file.Open(
+                path,
+                CFile::modeCreate | CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary,
+                &error)) {
+            file.Close();
+            return;
+        }
+        // Taken between the test and the create: try another name.
+        if (path.Exists()) continue;
+        CFileException::Throw(error.m_cause, path);
+    }
+    CFileException::Throw(CFileException::directoryFull, path);
+}
+
+void InstallEntry::InstallMember() {
+    if (header_.destinationId == kNotInstalled) {
+        source->SkipMember(*this);
+        return;
+    }
+    PrepareDestination();
+    try {
+        source->Extract(*this);
+    } catch (...) {
+        if (IsOpen()) Abort();
+        RemoveFileForcibly(temporaryPath);
+        throw;
+    }
+    DecideAndCommit();
+    RecordAndLink();
+}
+
+void InstallEntry::PrepareDestination() {
+    InstallPath directory(copy_.Tables().destinations->GetPath(header_.destinationId));
+    directory.EnsureDirectory(true);
+    destinationPath = directory;
+    if (!destinationPath.SetFileName(GetMemberFileName()))
+        CFileException::Throw(CFileException::badPath, header_.Name().c_str());
+    temporaryPath = destinationPath;
+    CreateTemporaryFile(temporaryPath, kTemporaryNameTries,
+                        [](InstallPath& path) { path.MakeRandomName(false, 1); });
+    SetOutputPath(temporaryPath);
+}
+
+InstallPath InstallEntry::FindExisting() const {
+    if (header_.destinationId != DestinationMap::kWindowsId &&
+        header_.destinationId != DestinationMap::kSystemId)
+        return destinationPath.Exists() ? destinationPath : InstallPath();
+    // A shared file may already be in either system folder: the Windows directory comes first.
+    std::string fileName = destinationPath.GetFileName();
+    const DestinationMap& destinations = *copy_.Tables().destinations;
+    for (std::int16_t id : {DestinationMap::kWindowsId, DestinationMap::kSystemId}) {
+        InstallPath candidate(destinations.GetPath(id));
+        if (candidate.SetFileName(fileName) && candidate.Exists()) return candidate;
+    }
+    return InstallPath();
+}
+
+void InstallEntry::DecideAndCommit() {
+    InstallPath existing = FindExisting();
+    if (existing.IsEmpty()) {
+        Commit();
+    } else if (copy_.Environment().IsNewer(existing, temporaryPath)) {
+        replaced = 1;
+        if (copy_.Environment().RemoveReplacedFile(existing))
+            Commit();
+        else
+            KeepForRestart(existing);
+    } else {
+        RemoveFileForcibly(temporaryPath);
+    }
+}
+
+void InstallEntry::Commit() {
+    if (temporaryPath.Rename(destinationPath.Text())) {
+        installed = 1;
+        return;
+    }
+    // Something still holds the name (a copy in the other system folder, a file made meanwhile):
+    // the new file is not installed and must not stay behind under its random name.
+    installed = 0;
+    RemoveFileForcibly(temporaryPath);
+}
+
+void InstallEntry::KeepForRestart(const InstallPath& existing) {
+    // The old file is in use or protected: the system replaces it at the next start. Until then
+    // the new file is not installed; the log says so.
+    installed = 0;
+    if (!copy_.Environment().ReplaceAtRestart(temporaryPath, existing))
+        RemoveFileForcibly(temporaryPath);
+}
+
+void InstallEntry::RecordAndLink() {
+    const CopyTables& tables = copy_.Tables();
+    std::string groupName = source->group ? source->group->name : std::string();
+    WriteLogRecord(tables.logPath, groupName, destinationPath, header_.destinationId,
+                   installed != 0, replaced != 0);
+    if (header_.destinationId == DestinationMap::kSystemId)
+        copy_.Environment().AddSharedUse(destinationPath);
+    if (tables.targets != nullptr) {
+        Target* target = tables.targets->Find(GetMemberFileName());
+        if (target != nullptr) target->programPath = destinationPath;
+    }
+}

@@ -1,0 +1,63 @@
+// InstallEntry: one file the copy installs, a plain file or the member of an archive whose header
+// the entry holds. InstallMember expands it into a file with a random name beside its
+// destination, decides against an existing copy, puts it in place or drops it, and records it.
+//
+// No temporary file outlives the member it was made for: a member that fails removes it before
+// the exception goes on, and every decision either renames it into place, hands it to the system
+// for a replacement at the next start, or removes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "archive/archive_entry.h"
+#include "paths/install_path.h"
+
+class CopyEngine;
+class SourceFile;
+
+class InstallEntry : public ArchiveEntry {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    // Random names tried for the temporary file before the member is refused.
+    static constexpr int kTemporaryNameTries = 1000;
+
+    InstallEntry(SourceFile& source, CopyEngine& copy) : source(&source), copy_(copy) {}
+    ~InstallEntry() override;
+
+    // Installs the member whose header the entry holds. A member with destination -1 is read
+    // past and not installed. Throws what the expansion or the destination throws.
+    void InstallMember();
+    // Both flags back to 0 for the next member.
+    void ResetFlags() { installed = replaced = 0; }
+
+    // Gives the path a random base name and creates that file exclusively (so it never opens a
+    // file another process made); tries other names while the names are taken. Throws
+    // CFileException: cause directoryFull after `tries` names, or the cause of a failed create.
+    // `nextName` gives the path its next name (MakeRandomName unless a test replaces it).
+    using NameSource = std::function<void(InstallPath&)>;
+    static void CreateTemporaryFile(InstallPath& path, int tries, const NameSource& nextName);
+
+    SourceFile* source;  // not owned
+    InstallPath destinationPath;
+    InstallPath temporaryPath;
+    std::int32_t installed = 0;
+    std::int32_t replaced = 0;
+
+  private:
+    void PrepareDestination();
+    // The existing copy the new file is compared with, or an empty path.
+    InstallPath FindExisting() const;
+    void DecideAndCommit();
+    void Commit();
+    void KeepForRestart(const InstallPath& existing);
+    void RecordAndLink();
+
+    CopyEngine& copy_;
+};
+
+// Removes a file, clearing its read-only bit first when a plain removal fails.
+bool RemoveFileForcibly(const InstallPath& path);

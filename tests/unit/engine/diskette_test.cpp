@@ -1,0 +1,209 @@
+// Source files in diskette order, archives that go on on the next diskette, the numbered sibling
+// folders of a copy on a hard disk, the prompt's text, and the progress figures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DisketteTest : public EngineTest {
+  protected:
+    // A single drive folder for the diskettes: DRIVE has no number, so nothing but the prompt can
+    // bring the next diskette; the prompt "inserts" it by copying that diskette's folder there.
+    void UseDrive() {
+        InstallPath(dir / "DRIVE\\").MakeDirectory(false);
+        Insert(1);
+        environment.sourcePath = dir / "DRIVE\\";
+        environment.onPrompt = [this](int number) {
+            Insert(number);
+            return true;
+        };
+    }
+    void Insert(int number) {
+        std::string drive = os::ToHostPath((dir / "DRIVE").c_str());
+        for (const auto& entry : fs::directory_iterator(drive))
+            fs::remove(entry.path());
+        std::string disk = os::ToHostPath(DiskFolder(number).c_str());
+        disk.pop_back();  // the trailing separator
+        for (const auto& entry : fs::directory_iterator(disk))
+            fs::copy_file(entry.path(), fs::path(drive) / entry.path().filename());
+    }
+};
+
+TEST_F(DisketteTest, FilesAreTakenInDisketteOrderAndArchivesFollowTheirParts) {
+    FileGroup& main = AddGroup("Main");
+    FileGroup& extra = AddGroup("Extra", false);
+    std::string big = SampleBytes(30000, 3, false);
+    // SPAN.1 starts on diskette 1 and goes on over diskettes 2 and 3 inside BIG.BIN, whose
+    // continued flag lets the reader follow it. Cuts are offsets in the member stream.
+    TestMember large = Member("BIG.BIN", big, 0);
+    large.header.continued = 1;
+    std::size_t bigData = 346 + 5 + 346;
+    WriteArchive("SPAN.1", {Member("SMALL.TXT", "small", 0), large}, 1,
+                 {bigData + 10000, bigData + 20000});
+    dir.WriteFile("SET\\DISK01\\ONE.TXT", "one");
+    dir.WriteFile("SET\\DISK03\\THREE.TXT", "three");
+    dir.WriteFile("SET\\DISK03\\OTHER.TXT", "other");
+    // Read in a mixed order; the list puts them in diskette order.
+    AddSourceFile("THREE.TXT", SourceFile::kPlainFile, 5, 3, false, 0, main);
+    AddSourceFile("SPAN.1", SourceFile::kArchive, 30005, 1, true, 0, main);
+    AddSourceFile("ONE.TXT", SourceFile::kPlainFile, 3, 1, false, 1, main);
+    AddSourceFile("OTHER.TXT", SourceFile::kPlainFile, 5, 3, false, 0, extra);
+    UseDrive();
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    EXPECT_FALSE(environment.aborted);
+    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_EQ(environment.shownFiles, (std::vector<std::string>{"ONE.TXT", "SPAN.1", "THREE.TXT"}));
+    // Diskette 1 was in the drive; 2 and 3 were asked for while BIG.BIN was read; THREE.TXT was
+    // then on the diskette in the drive. The unselected group's file was never asked for.
+    EXPECT_EQ(environment.prompts, (std::vector<int>{2, 3}));
+    EXPECT_EQ(environment.found,
+              (std::vector<std::string>{"ONE.TXT", "SPAN.1", "SPAN.2", "SPAN.3", "THREE.TXT"}));
+    EXPECT_EQ(dir.ReadFile("APP\\BIG.BIN"), big);
+    EXPECT_EQ(dir.ReadFile("APP\\DATA\\ONE.TXT"), "one");
+    EXPECT_EQ(dir.ReadFile("APP\\THREE.TXT"), "three");
+    EXPECT_FALSE(dir.HostExists("APP\\OTHER.TXT"));
+    EXPECT_EQ(engine->BytesDone(), 3u + 5u + 30000u + 5u);
+}
+
+TEST_F(DisketteTest, RefusedDisketteAbortsWithoutQuestion) {
+    FileGroup& main = AddGroup("Main");
+    dir.WriteFile("SET\\DISK02\\TWO.TXT", "two");
+    dir.WriteFile("SET\\DISK02\\MORE.TXT", "more");
+    AddSourceFile("TWO.TXT", SourceFile::kPlainFile, 3, 2, false, 0, main);
+    AddSourceFile("MORE.TXT", SourceFile::kPlainFile, 4, 2, false, 0, main);
+    UseDrive();
+    int asked = 0;
+    environment.onPrompt = [&](int) {
+        ++asked;
+        return false;
+    };
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
+    EXPECT_TRUE(environment.aborted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+}
+
+TEST_F(DisketteTest, RefusedNextPartAbortsAndReportsTheTruncatedMember) {
+    FileGroup& main = AddGroup("Main");
+    TestMember large = Member("BIG.BIN", SampleBytes(20000, 5, false), 0);
+    large.header.continued = 1;
+    WriteArchive("SPAN.1", {large}, 1, {346 + 10000});
+    UseDrive();
+    environment.onPrompt = [](int) { return false; };
+    AddSourceFile("SPAN.1", SourceFile::kArchive, 20000, 1, true, 0, main);
+
+    RunCopy();
+
+    EXPECT_TRUE(environment.aborted);
+    EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
+    ASSERT_EQ(environment.asked.size(), 1u);
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+}
+
+TEST_F(DisketteTest, PlainFileNotCopiedStillNeedsItsDiskette) {
+    FileGroup& main = AddGroup("Main");
+    dir.WriteFile("SET\\DISK02\\NOTE.TXT", "note");
+    AddSourceFile("NOTE.TXT", SourceFile::kPlainFile, 4, 2, false, -1, main);
+    UseDrive();
+
+    RunCopy();
+
+    EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+    EXPECT_EQ(engine->BytesDone(), 4u);
+}
+
+TEST_F(DisketteTest, NumberedFoldersNeedNoPrompt) {
+    FileGroup& main = AddGroup("Main");
+    dir.WriteFile("SET\\DISK03\\THREE.TXT", "three");
+    dir.WriteFile("SET\\DISK03\\AGAIN.TXT", "again");
+    AddSourceFile("THREE.TXT", SourceFile::kPlainFile, 5, 3, false, 0, main);
+    AddSourceFile("AGAIN.TXT", SourceFile::kPlainFile, 5, 3, false, 0, main);
+
+    RunCopy();
+
+    EXPECT_TRUE(environment.prompts.empty());
+    EXPECT_EQ(environment.sourcePath.Text(), DiskFolder(3));
+    EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"AGAIN.TXT", "THREE.TXT"}));
+}
+
+TEST(NumberedSibling, FromTheLastTwoCharactersOfTheFolder) {
+    struct Case {
+        const char* wanted;
+        int diskette;
+        const char* sibling;  // null: none is tried
+    } cases[] = {
+        {"C:\\SETUP\\DISK01\\A.1", 3, "C:\\SETUP\\DISK03\\A.1"},
+        {"C:\\SETUP\\DISK09\\A.1", 100, "C:\\SETUP\\DISK100\\A.1"},
+        {"C:\\SETUP\\DISK00\\A.1", 2, nullptr},
+        {"C:\\SETUP\\DISK1\\A.1", 2, nullptr},
+        {"A:\\A.1", 2, nullptr},
+        {"C:\\12\\A.1", 4, "C:\\04\\A.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        InstallPath sibling;
+        bool found = NumberedSiblingPath(c.wanted, c.diskette, &sibling);
+        EXPECT_EQ(found, c.sibling != nullptr);
+        if (c.sibling) {
+            EXPECT_EQ(sibling.Text(), c.sibling);
+        }
+    }
+}
+
+TEST(DiskettePrompt, TextWithAndWithoutLabel) {
+    std::string label = "Tandril Disk 2";
+    EXPECT_EQ(DiskettePromptText(&label, 2, "A"),
+              "Please insert the diskette labelled 'Tandril Disk 2' in drive A:");
+    EXPECT_EQ(DiskettePromptText(nullptr, 2, "A"), "Please insert diskette 2 in drive A:");
+    std::string empty;
+    EXPECT_EQ(DiskettePromptText(&empty, 7, "B"), "Please insert diskette 7 in drive B:");
+    std::string huge(2000, 'L');
+    EXPECT_EQ(DiskettePromptText(&huge, 1, "A").size(), 511u);
+}
+
+TEST(CopyPercent, Rules) {
+    struct Case {
+        std::uint32_t written, size;
+        int percent;
+    } cases[] = {
+        {0, 0, 100},
+        {5, 0, 100},
+        {0, 10, 0},
+        {5, 10, 50},
+        {10, 10, 100},
+        {30, 10, 100},
+        {50000000u, 100000000u, 50},  // beyond what 32-bit written × 100 holds
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CopyPercent(c.written, c.size), c.percent) << c.written << "/" << c.size;
+}
+
+TEST_F(EngineTest, ProgressFollowsTheBytesOfTheCopy) {
+    FileGroup& main = AddGroup("Main");
+    WriteArchive("A.1", {Member("FIRST.BIN", std::string(10000, 'a'), 0),
+                         Member("SECOND.BIN", std::string(10000, 'b'), 0)});
+    AddSourceFile("A.1", SourceFile::kArchive, 20000, 1, false, 0, main);
+
+    RunCopy();
+
+    ASSERT_FALSE(environment.percents.empty());
+    for (int percent : environment.percents) {
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+    }
+    EXPECT_GE(environment.lastPosition, 10000u);  // the first member is done
+    EXPECT_LE(environment.lastPosition, 20000u);
+    EXPECT_EQ(environment.lastDestination, dir / "APP\\SECOND.BIN");
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The member procedure: where a member goes, what happens to an existing copy, what the log says,
+// and that no temporary file outlives its member.
+#include <gtest/gtest.h>
+
+#include "engine/install_entry.h"
+#include "engine_fixture.h"
+#include "toolkit/file.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const std::string kNew = "new bytes of the member";
+const std::string kOld = "old bytes";
+
+// One member TOOL.DLL into destination 0, with or without an earlier copy there.
+struct DecisionCase {
+    const char* what;
+    bool existing;
+    bool freshIsNewer;
+    bool removeSucceeds;
+    bool restartSucceeds;
+    std::string expectedContent;  // of APP\TOOL.DLL
+    const char* expectedLog;
+    std::vector<std::string> expectedFiles;  // in APP (a kept temporary file shows as "?")
+};
+
+TEST_F(EngineTest, MemberDecisions) {
+    const DecisionCase cases[] = {
+        {"no existing copy", false, true, true, true, kNew, "0|1|0", {"TOOL.DLL"}},
+        {"existing copy newer", true, false, true, true, kOld, "0|0|0", {"TOOL.DLL"}},
+        {"existing copy older", true, true, true, true, kNew, "0|1|1", {"TOOL.DLL"}},
+        {"older copy in use, replaced at restart",
+         true,
+         true,
+         false,
+         true,
+         kOld,
+         "0|0|1",
+         {"?", "TOOL.DLL"}},
+        {"older copy in use, no restart replacement",
+         true,
+         true,
+         false,
+         false,
+         kOld,
+         "0|0|1",
+         {"TOOL.DLL"}},
+    };
+    int number = 0;
+    for (const DecisionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string app = "APP" + std::to_string(++number) + "\\";
+        destinations.SetPath(0, dir / app);
+        InstallPath(dir / app).MakeDirectory(false);
+        if (c.existing) dir.WriteFile(app + "TOOL.DLL", kOld);
+        environment = FakeEnvironment();
+        environment.sourcePath = DiskFolder(1);
+        environment.freshIsNewer = c.freshIsNewer;
+        environment.removeSucceeds = c.removeSucceeds;
+        environment.restartSucceeds = c.restartSucceeds;
+        files = SourceFileList();
+        FileGroup& group = AddGroup("Case");
+        WriteArchive("CASE.1", {Member("TOOL.DLL", kNew, 0)});
+        AddSourceFile("CASE.1", SourceFile::kArchive, 100, 1, false, 0, group);
+
+        EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+        EXPECT_FALSE(environment.aborted);
+        EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
+        EXPECT_EQ(LogRecord("Case", "TOOL.DLL"), c.expectedLog);
+        if (c.existing) {
+            ASSERT_EQ(environment.compared.size(), 1u);
+            EXPECT_EQ(environment.compared[0], dir / (app + "TOOL.DLL"));
+            EXPECT_TRUE(environment.freshExistedWhenCompared);
+        }
+
+        std::vector<std::string> names = FilesIn(app);
+        for (std::string& name : names)
+            if (name != "TOOL.DLL") name = "?";
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.expectedFiles);
+        if (!c.removeSucceeds) {
+            ASSERT_EQ(environment.restartReplacements.size(), 1u);
+            EXPECT_NE(environment.restartReplacements[0].find(">" + dir / (app + "TOOL.DLL")),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST_F(EngineTest, InstalledFileTakesTheMembersTimeAndAttributes) {
+    FileGroup& group = AddGroup("Main");
+    TestMember member = Member("README.TXT", kNew, 1, true);
+    member.header.modifiedTime = 1000000000;
+    member.header.attributes = 0x21;  // archive, read-only
+    WriteArchive("MAIN.1", {member});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    RunCopy();
+
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus((dir / "APP\\DATA\\README.TXT").c_str(), status));
+    EXPECT_EQ(status.m_mtime, 1000000000);
+    EXPECT_TRUE(status.m_attribute & 0x01);
+    EXPECT_EQ(dir.ReadFile("APP\\DATA\\README.TXT"), kNew);
+    EXPECT_EQ(LogRecord("Main", "README.TXT"), "1|1|0");
+}
+
+TEST_F(EngineTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
+    // A copy in both system folders: the Windows one is compared and replaced; the rename into
+    // the System folder then meets the System copy, so the new file is not installed, the record
+    // says so, and its temporary file is gone.
+    FileGroup& group = AddGroup("Shared");
+    dir.WriteFile("WINDOWS\\SHARED.DLL", kOld);
+    dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", kOld);
+    dir.WriteFile("WINDOWS\\SYSTEM\\ONLY.DLL", kOld);
+    WriteArchive("SHARED.1", {Member("SHARED.DLL", kNew, -3), Member("ONLY.DLL", kNew, -3),
+                              Member("FRESH.DLL", kNew, -3)});
+    AddSourceFile("SHARED.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    RunCopy();
+
+    EXPECT_EQ(environment.compared, (std::vector<std::string>{dir / "WINDOWS\\SHARED.DLL",
+                                                              dir / "WINDOWS\\SYSTEM\\ONLY.DLL"}));
+    EXPECT_EQ(LogRecord("Shared", "SHARED.DLL"), "-3|0|1");
+    EXPECT_EQ(LogRecord("Shared", "ONLY.DLL"), "-3|1|1");
+    EXPECT_EQ(LogRecord("Shared", "FRESH.DLL"), "-3|1|0");
+    EXPECT_EQ(dir.ReadFile("WINDOWS\\SYSTEM\\ONLY.DLL"), kNew);
+    EXPECT_EQ(FilesIn("WINDOWS\\SYSTEM\\"),
+              (std::vector<std::string>{"FRESH.DLL", "ONLY.DLL", "SHARED.DLL"}));
+    // Every -3 file is counted, installed or not.
+    EXPECT_EQ(environment.sharedUses,
+              (std::vector<std::string>{dir / "WINDOWS\\SYSTEM\\SHARED.DLL",
+                                        dir / "WINDOWS\\SYSTEM\\ONLY.DLL",
+                                        dir / "WINDOWS\\SYSTEM\\FRESH.DLL"}));
+}
+
+TEST_F(EngineTest, MembersNotInstalledAreReadPast) {
+    FileGroup& group = AddGroup("Main");
+    std::string big(9000, 'b');
+    WriteArchive("MAIN.1", {Member("A.TXT", "first", 0), Member("SKIP.TXT", big, -1, true),
+                            Member("C.TXT", "third", 0)});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    RunCopy();
+
+    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+    EXPECT_EQ(dir.ReadFile("APP\\C.TXT"), "third");
+    EXPECT_EQ(LogRecord("Main", "SKIP.TXT"), "");
+    // The skipped member's size counts as done.
+    EXPECT_EQ(engine->BytesDone(), 5u + 9000u + 5u);
+}
+
+TEST_F(EngineTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
+    FileGroup& group = AddGroup("Main");
+    TestMember damaged = Member("BAD.TXT", std::string(6000, 'x'), 0);
+    damaged.header.crc ^= 1;
+    TestMember truncated = Member("CUT.TXT", std::string(6000, 'y'), 0, true);
+    truncated.stored.resize(truncated.stored.size() / 2);
+    truncated.header.storedSize = static_cast<std::uint32_t>(truncated.stored.size());
+    WriteArchive("BAD.1", {Member("GOOD.TXT", "fine", 0), damaged, Member("LATER.TXT", "x", 0)});
+    WriteArchive("CUT.1", {truncated});
+    dir.WriteFile("SET\\DISK01\\PLAIN.TXT", "plain");
+    AddSourceFile("BAD.1", SourceFile::kArchive, 10, 1, false, 0, group);
+    AddSourceFile("CUT.1", SourceFile::kArchive, 10, 1, false, 0, group);
+    AddSourceFile("PLAIN.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    EXPECT_EQ(environment.asked, (std::vector<std::string>{"BAD.1: CMultiFileException 5",
+                                                           "CUT.1: CZLibException 4"}));
+    EXPECT_FALSE(environment.aborted);
+    // The rest of the damaged archive is skipped; the next source file goes on.
+    EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"GOOD.TXT", "PLAIN.TXT"}));
+    EXPECT_EQ(LogRecord("Main", "BAD.TXT"), "");
+}
+
+TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
+    FileGroup& group = AddGroup("Main");
+    TestMember damaged = Member("BAD.TXT", "data", 0);
+    damaged.header.crc ^= 1;
+    WriteArchive("BAD.1", {damaged});
+    dir.WriteFile("SET\\DISK01\\PLAIN.TXT", "plain");
+    AddSourceFile("BAD.1", SourceFile::kArchive, 10, 1, false, 0, group);
+    AddSourceFile("PLAIN.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
+    environment.continueAfterError = false;
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
+    EXPECT_TRUE(environment.aborted);
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+}
+
+TEST_F(EngineTest, CancelDuringLargeMember) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "answered No");
+        std::string app = confirm ? "YES\\" : "NO\\";
+        destinations.SetPath(0, dir / app);
+        environment = FakeEnvironment();
+        environment.sourcePath = DiskFolder(1);
+        environment.confirmExit = confirm;
+        MakeEngine();
+        files = SourceFileList();
+        FileGroup& group = AddGroup("Main");
+        WriteArchive("BIG.1", {Member("BIG.BIN", SampleBytes(100000, 7, false), 0, true),
+                               Member("AFTER.TXT", "after", 0)});
+        dir.WriteFile("SET\\DISK01\\NEXT.TXT", "next");
+        AddSourceFile("BIG.1", SourceFile::kArchive, 100005, 1, false, 0, group);
+        AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
+        int pumps = 0;
+        environment.onPump = [&] {
+            if (++pumps == 3) engine->RequestCancel();
+        };
+
+        CopyEngine::Outcome outcome = RunCopy();
+
+        EXPECT_EQ(environment.confirmations, 1);
+        EXPECT_EQ(engine->WasCancelled(), confirm);
+        EXPECT_EQ(environment.aborted, confirm);
+        std::vector<std::string> names = FilesIn(app);
+        if (confirm) {
+            EXPECT_EQ(outcome, CopyEngine::Outcome::stopped);
+            EXPECT_TRUE(names.empty());
+            EXPECT_EQ(LogRecord("Main", "BIG.BIN"), "");
+            EXPECT_TRUE(environment.asked.empty());
+        } else {
+            EXPECT_EQ(outcome, CopyEngine::Outcome::completed);
+            EXPECT_EQ(names, (std::vector<std::string>{"AFTER.TXT", "BIG.BIN", "NEXT.TXT"}));
+            EXPECT_EQ(dir.ReadFile(app + "BIG.BIN"), SampleBytes(100000, 7, false));
+        }
+    }
+}
+
+TEST_F(EngineTest, TargetsLearnTheInstalledPath) {
+    FileGroup& group = AddGroup("Main");
+    auto target = std::make_unique<Target>();
+    target->name = "Tool.exe";
+    Target& added = targets.Add(std::move(target));
+    WriteArchive("MAIN.1", {Member("BIN\\TOOL.EXE", "program", 0)});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 7, 1, false, 0, group);
+
+    RunCopy();
+
+    EXPECT_EQ(added.programPath.Text(), dir / "APP\\TOOL.EXE");
+}
+
+TEST_F(EngineTest, MemberNamesThatEscapeAreRefused) {
+    FileGroup& group = AddGroup("Main");
+    WriteArchive("MAIN.1", {Member("..", "x", 0)});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 1, 1, false, 0, group);
+
+    RunCopy();
+
+    EXPECT_EQ(environment.asked, (std::vector<std::string>{"MAIN.1: CFileException 3"}));
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+}
+
+TEST(TemporaryFile, CreatedExclusivelyUnderAFreeName) {
+    TempDir dir;
+    dir.WriteFile("TAKEN.DLL", "someone else's");
+    std::vector<std::string> names{"TAKEN", "TAKEN", "FREE"};
+    std::size_t next = 0;
+    InstallPath path = dir / "TOOL.DLL";
+    InstallEntry::CreateTemporaryFile(path, 5,
+                                      [&](InstallPath& p) { p.SetBaseName(names[next++]); });
+    EXPECT_EQ(path.Text(), dir / "FREE.DLL");
+    EXPECT_TRUE(dir.HostExists("FREE.DLL"));
+    EXPECT_EQ(dir.ReadFile("TAKEN.DLL"), "someone else's");
+
+    // No free name: the member is refused with a file exception.
+    path = dir / "TOOL.DLL";
+    Thrown thrown = Catch([&] {
+        InstallEntry::CreateTemporaryFile(path, InstallEntry::kTemporaryNameTries,
+                                          [](InstallPath& p) { p.SetBaseName("TAKEN"); });
+    });
+    EXPECT_EQ(thrown, (Thrown{"CFileException", CFileException::directoryFull}));
+    EXPECT_EQ(dir.ReadFile("TAKEN.DLL"), "someone else's");
+}
+
+}  // namespace
