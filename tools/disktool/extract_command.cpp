@@ -1,9 +1,28 @@
+// disktool extract ARCHIVE OUTDIR: expands the members with their time stamps and attributes.
 #include <cstdio>
+#include <filesystem>
 
+#include "disktool/archive_walk.h"
 #include "disktool/commands.h"
 
-// Placeholder until the command is written; fails loudly.
-int RunExtract(int, char**) {
-    std::fprintf(stderr, "disktool: this command is not available yet\n");
-    return 2;
+int RunExtract(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: disktool extract ARCHIVE OUTDIR\n");
+        return 2;
+    }
+    std::filesystem::path outDir = AbsoluteHostPath(argv[1]);
+    std::error_code failed;
+    std::filesystem::create_directories(outDir, failed);
+    if (failed) {
+        std::fprintf(stderr, "disktool extract: cannot create %s\n", outDir.string().c_str());
+        return 1;
+    }
+    return WalkArchive("extract", argv[0], [&](DisketteSetReader& reader, ArchiveEntry& entry) {
+        // Only the last name component is used; unsafe names are refused (CFileException 3).
+        std::string target = (outDir / entry.GetMemberFileName()).string();
+        entry.SetOutputPath(target.c_str());
+        reader.Extract(entry);
+        std::printf("%s\n", target.c_str());
+        return true;
+    });
 }

@@ -1,9 +1,23 @@
+// disktool list ARCHIVE: one line per member of a (multi-part) archive.
 #include <cstdio>
 
+#include "disktool/archive_walk.h"
 #include "disktool/commands.h"
 
-// Placeholder until the command is written; fails loudly.
-int RunList(int, char**) {
-    std::fprintf(stderr, "disktool: this command is not available yet\n");
-    return 2;
+int RunList(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: disktool list ARCHIVE\n");
+        return 2;
+    }
+    std::printf("%-24s %10s %10s %-7s %5s %-4s %-19s %-8s\n", "NAME", "EXPANDED", "STORED",
+                "METHOD", "DEST", "ATTR", "TIME (UTC)", "CRC");
+    return WalkArchive("list", argv[0], [](DisketteSetReader& reader, ArchiveEntry& entry) {
+        const EntryHeader& h = entry.Header();
+        std::printf("%-24s %10u %10u %-7s %5d %-4s %-19s %08x%s\n", h.Name().c_str(),
+                    h.expandedSize, h.storedSize, MethodName(h.method), h.destinationId,
+                    FormatAttributes(h.attributes).c_str(), FormatTime(h.modifiedTime).c_str(),
+                    h.crc, h.continued ? "  (continues in the next part)" : "");
+        reader.SkipMember(entry);
+        return true;
+    });
 }

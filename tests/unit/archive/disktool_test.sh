@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# disktool end to end: builds a diskette set whose archive spans three diskettes, then lists,
+# tests and extracts it, and checks that a damaged or incomplete copy fails. Usage: SCRIPT DISKTOOL
+set -euo pipefail
+DISKTOOL=$1
+WORK=$(mktemp -d)
+trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir src
+head -c 10000 /dev/urandom > src/noise.bin
+seq 1 3000 > src/numbers.txt
+: > src/empty.txt
+printf 'read me\n' > src/readme.txt
+touch -d '2001-02-03 04:05:06 UTC' src/numbers.txt
+touch -d '1999-12-31 23:59:58 UTC' src/noise.bin
+chmod 444 src/numbers.txt
+
+cat > set.manifest <<'MANIFEST'
+; A tiny set: 4096-byte diskettes.
+[set]
+capacity = 4096
+cluster = 1
+
+[diskettes]
+1 = Tandril Disk 1
+2 = Tandril Disk 2
+
+[destinations]
+0 = \TANDRIL | -1
+1 = DATA | 0
+
+[groups]
+Program = Program files | The program | 1 | 1 | 1
+
+[targets]
+numbers.txt = 0 | -1 | 0 | Numbers
+
+[files]
+src/noise.bin   = Program | 1 | DATA.AR1 | stored
+src/numbers.txt = Program | 0 | DATA.AR1 | zlib
+src/empty.txt   = Program | 0 | DATA.AR1 | auto
+src/readme.txt  = Program | -1 | plain
+MANIFEST
+
+"$DISKTOOL" build set.manifest out > build.log || fail "build: $(cat build.log)"
+for part in DISK01/DATA.AR1 DISK02/DATA.AR2 DISK03/DATA.AR3 DISK01/SETUP.ini; do
+    [ -f "out/$part" ] || fail "missing $part"
+done
+[ ! -e out/DISK01/DATA.AR2 ] || fail "a second part on the first diskette"
+for part in out/DISK0*/DATA.AR*; do
+    [ "$(head -c 4 "$part")" = mflh ] || fail "$part has no archive header"
+    [ "$(stat -c %s "$part")" -le 4096 ] || fail "$part is larger than a diskette"
+done
+# The archive continues: its diskette number is written negative.
+grep -q '^DATA.AR1=[0-9]*|1|3|-1|0|' out/DISK01/SETUP.ini || fail "archive record: $(cat out/DISK01/SETUP.ini)"
+grep -q '^readme.txt=8|0|1|[0-9]*|-1|' out/DISK01/SETUP.ini || fail "plain record"
+grep -q '^0=\\TANDRIL|-1|' out/DISK01/SETUP.ini || fail "destination record"
+
+"$DISKTOOL" list out/DISK01/DATA.AR1 > list.log || fail "list: $(cat list.log)"
+grep -q 'noise.bin .* 10000 .*stored .* 1 .*1999-12-31 23:59:58' list.log || fail "list: $(cat list.log)"
+grep -q 'numbers.txt .*zlib .*R--A 2001-02-03 04:05:06' list.log || fail "list: $(cat list.log)"
+grep -q 'empty.txt ' list.log || fail "list: $(cat list.log)"
+
+"$DISKTOOL" test out/DISK01/DATA.AR1 > test.log || fail "test: $(cat test.log)"
+[ "$(grep -c '^OK' test.log)" = 3 ] || fail "test: $(cat test.log)"
+
+"$DISKTOOL" extract out/DISK01/DATA.AR1 got > extract.log || fail "extract: $(cat extract.log)"
+for f in noise.bin numbers.txt empty.txt; do
+    cmp "src/$f" "got/$f" || fail "$f differs"
+    [ "$(stat -c %Y "src/$f")" = "$(stat -c %Y "got/$f")" ] || fail "$f time stamp"
+done
+[ "$(stat -c %A got/numbers.txt | cut -c3)" = - ] || fail "numbers.txt lost its read-only attribute"
+disk=$(sed -n 's/^readme.txt=8|0|1|\([0-9]*\)|.*/\1/p' out/DISK01/SETUP.ini)
+copy=$(printf 'out/DISK%02d/readme.txt' "$disk")
+[ -f "$copy" ] || fail "readme.txt is not on diskette $disk"
+[ "$(stat -c %Y "$copy")" = "$(stat -c %Y src/readme.txt)" ] || fail "plain file time"
+
+# One byte of the stored member damaged on the second diskette: the CRC text, non-zero exit.
+cp -r out damaged
+chmod -R u+w damaged
+printf 'X' | dd of=damaged/DISK02/DATA.AR2 bs=1 seek=100 conv=notrunc 2>/dev/null
+if "$DISKTOOL" test damaged/DISK01/DATA.AR1 > damaged.log 2>&1; then fail "damaged set passed"; fi
+grep -q 'noise.bin: Archive file damaged (CRC Mismatch)' damaged.log || fail "$(cat damaged.log)"
+
+# The third diskette missing: the member is cut short.
+cp -r out incomplete
+rm -rf incomplete/DISK03
+if "$DISKTOOL" test incomplete/DISK01/DATA.AR1 > incomplete.log 2>&1; then fail "incomplete set passed"; fi
+
+# Not an archive; a broken manifest.
+if "$DISKTOOL" list out/DISK01/SETUP.ini > notarchive.log 2>&1; then fail "profile listed"; fi
+grep -q 'File is not an archive file.' notarchive.log || fail "$(cat notarchive.log)"
+printf '[destinations]\n0 = \\X\n[files]\nsrc/noise.bin = Nobody | 0 | X.AR1\n' > bad.manifest
+if "$DISKTOOL" build bad.manifest out2 > bad.log 2>&1; then fail "bad manifest built"; fi
+grep -q 'line 4: unknown group Nobody' bad.log || fail "$(cat bad.log)"
+echo "disktool set: all checks passed"

@@ -1,0 +1,55 @@
+#include "disktool/archive_walk.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "disktool/error_text.h"
+
+int WalkArchive(const char* command, const std::string& archivePath,
+                const std::function<bool(DisketteSetReader&, ArchiveEntry&)>& visit) {
+    DisketteSetReader reader;
+    ArchiveEntry entry;
+    bool allGood = true;
+    try {
+        reader.OpenArchive(AbsoluteHostPath(archivePath).c_str());
+        while (reader.ReadNextEntry(entry))
+            allGood = visit(reader, entry) && allGood;
+    } catch (CException* e) {
+        std::string member = entry.Header().Name();
+        std::fprintf(stderr, "disktool %s: %s%s%s\n", command, member.empty() ? "" : member.c_str(),
+                     member.empty() ? "" : ": ", DescribeAndDelete(e).c_str());
+        return 1;
+    }
+    return allGood ? 0 : 1;
+}
+
+std::string FormatTime(std::int32_t seconds) {
+    std::time_t t = seconds;
+    const std::tm* parts = std::gmtime(&t);
+    if (!parts) return "?";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", parts);
+    return text;
+}
+
+std::string FormatAttributes(unsigned attributes) {
+    std::string text = "----";
+    if (attributes & 0x01) text[0] = 'R';
+    if (attributes & 0x02) text[1] = 'H';
+    if (attributes & 0x04) text[2] = 'S';
+    if (attributes & 0x20) text[3] = 'A';
+    return text;
+}
+
+const char* MethodName(unsigned method) {
+    switch (method) {
+        case 2:
+            return "stored";
+        case 3:
+            return "lzh";
+        case 4:
+            return "zlib";
+        default:
+            return "unknown";
+    }
+}

@@ -1,0 +1,34 @@
+#include "disktool/part_finder.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+std::string NextDisketteFolder(const std::string& directory) {
+    std::string dir = directory;
+    while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/'))
+        dir.pop_back();
+    if (dir.size() <= 2) return std::string();
+    unsigned char tens = static_cast<unsigned char>(dir[dir.size() - 2]);
+    unsigned char ones = static_cast<unsigned char>(dir[dir.size() - 1]);
+    if (!std::isdigit(tens) || !std::isdigit(ones)) return std::string();
+    int number = (tens - '0') * 10 + (ones - '0');
+    if (number == 0) return std::string();
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number + 1);
+    return dir.substr(0, dir.size() - 2) + digits;
+}
+
+std::string AbsoluteHostPath(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+bool DisketteSetReader::FindNextPart(const std::string& name, InstallPath* path) {
+    if (MultiFileReader::FindNextPart(name, path)) return true;
+    std::string folder = NextDisketteFolder(path_.GetDirPart());
+    if (folder.empty()) return false;
+    *path = path_;
+    return path->SetDirPart(folder) && path->SetFileName(name) && path->Exists();
+}

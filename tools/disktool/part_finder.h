@@ -1,0 +1,21 @@
+// The archive reader of disktool: follows a multi-part archive through the numbered sibling
+// folders of a diskette set (...\DISK01\X.AR1, then ...\DISK02\X.AR2).
+#pragma once
+
+#include <string>
+
+#include "archive/multi_file_reader.h"
+
+class DisketteSetReader : public MultiFileReader {
+  protected:
+    // Beside the current part first, then in the folder whose name ends in the next diskette
+    // number (the current folder's last two digits plus one).
+    bool FindNextPart(const std::string& name, InstallPath* path) override;
+};
+
+// The folder that follows `directory` in a diskette set: its last two characters read as a
+// number n > 0 are replaced by n + 1 (at least two digits). Empty when it has no such number.
+std::string NextDisketteFolder(const std::string& directory);
+
+// A host path made absolute (disktool takes host paths on every platform).
+std::string AbsoluteHostPath(const std::string& path);

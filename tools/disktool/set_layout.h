@@ -1,0 +1,51 @@
+// How the files of a diskette set go onto the diskettes: plain files whole, archives as part files
+// cut only inside a member's stored bytes (at least one byte on each side), so that an entry
+// header never lies across a cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SetPart {
+    int diskette = 0;
+    std::string name;      // file name on the diskette
+    std::size_t from = 0;  // slice of the archive's member stream
+    std::size_t to = 0;
+};
+
+// One file of the set's profile: a plain file or a (multi-part) archive.
+struct SetUnit {
+    std::string name;  // file name on the diskette (the first part of an archive)
+    std::string group;
+    bool archive = false;
+    int destination = 0;      // of a plain file; archive members carry their own
+    std::string plainSource;  // host path of a plain file
+    std::uint64_t size = 0;   // plain: its bytes; archive: the expanded bytes of its members
+    int memberCount = 0;
+    std::string stream;  // archive: its members back to back (without part headers)
+    struct Range {
+        std::size_t headerAt;
+        std::size_t storedFrom;
+        std::size_t storedTo;
+    };
+    std::vector<Range> members;  // archive: where each member lies in the stream
+
+    std::vector<SetPart> parts;  // layout result (one part for a plain file)
+    int FirstDiskette() const { return parts.empty() ? 0 : parts.front().diskette; }
+    bool Continues() const { return parts.size() > 1; }
+};
+
+struct DiskSpace {
+    std::uint64_t capacity = 1457664;   // bytes per diskette
+    std::uint64_t clusterSize = 512;    // files take whole clusters
+    std::uint64_t reservedOnFirst = 0;  // bytes already taken on diskette 1 (profile, setup)
+};
+
+// Space a file of `size` bytes takes on a diskette.
+std::uint64_t SpaceFor(std::uint64_t size, const DiskSpace& space);
+
+// Places the units in order, starting on diskette 1; sets each unit's parts and the continued
+// flags of the archive members that run over a cut. Returns the number of diskettes, or 0 with a
+// message when something cannot be placed.
+int LayOut(std::vector<SetUnit>& units, const DiskSpace& space, std::string* error);
