@@ -57,3 +57,15 @@ wine_stop() {
         unset TANDRIL_XVFB_PID
     fi
 }
+
+# Copies the prepared prefix (wine_prepare_prefix) to $1 and makes the copy the current prefix,
+# so that a test can change its prefix without disturbing others. The copy's server is separate:
+# stop it with `wineserver -k` while WINEPREFIX still names the copy.
+wine_clone_prefix() {
+    local source="$WINEPREFIX"
+    if [ ! -f "$source/.tandril-ready" ]; then wine_prepare_prefix || return 1; fi
+    rm -rf "$1"
+    mkdir -p "$(dirname "$1")"
+    cp -a "$source" "$1" || return 1
+    export WINEPREFIX="$1"
+}

@@ -1,0 +1,364 @@
+// The robot: drives setup.exe as a person would, from a script of commands (see README.md in this
+// folder). It starts the program, waits for each dialog by its caption (and a text it holds),
+// reads texts, types into edits, clicks buttons (posted BM_CLICK, so it never blocks on the
+// target), answers message boxes, and checks the exit code. It is also the notify probe: the
+// word %TID% in a start command is its own thread id, and "notified" checks whether message 1338
+// arrived. Exit code 0 when every command passed, 1 at the first failure, 2 for a bad call.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "script.h"
+#include "target_windows.h"
+
+namespace {
+
+const UINT kSetupEndedMessage = WM_USER + 314;
+
+struct Failure {
+    std::string reason;
+};
+
+class Robot {
+  public:
+    explicit Robot(std::string setupPath) : setupPath_(std::move(setupPath)) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue the notify message needs
+    }
+    ~Robot() {
+        if (started_) {
+            if (!Exited()) TerminateProcess(process_.hProcess, 99);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+    }
+
+    void Run(const std::vector<std::string>& words);
+    void Finish();
+
+  private:
+    std::string Expand(const std::string& word) const;
+    int Number(const std::string& word) const;
+    void Need(const std::vector<std::string>& words, size_t count) const;
+    HWND Current() const;
+    HWND Control(int id) const;
+    bool Exited();
+    void CheckRunning();
+
+    void Start(const std::vector<std::string>& words);
+    void WaitPage(const std::vector<std::string>& words);
+    void CheckText(int id, const std::string& pattern);
+    void WaitExit(const std::string& expected);
+    void CheckNotified(bool expected);
+    void WriteBackdrop(const std::string& file);
+    void WaitFile(const std::string& file, DWORD ms);
+    void CheckPlacement(int id, bool inside);
+
+    std::string setupPath_;
+    PROCESS_INFORMATION process_ = {};
+    bool started_ = false;
+    DWORD exitCode_ = STILL_ACTIVE;
+    HWND current_ = nullptr;
+    DWORD timeout_ = 15000;
+};
+
+std::string Join(const std::vector<std::string>& words, size_t from) {
+    std::string text;
+    for (size_t i = from; i < words.size(); ++i) {
+        if (i > from) text += ' ';
+        text += words[i];
+    }
+    return text;
+}
+
+std::string Robot::Expand(const std::string& word) const {
+    std::string out;
+    size_t i = 0;
+    while (i < word.size()) {
+        size_t end = word[i] == '%' ? word.find('%', i + 1) : std::string::npos;
+        if (end == std::string::npos) {
+            out += word[i++];
+            continue;
+        }
+        std::string name = word.substr(i + 1, end - i - 1);
+        if (name == "TID") {
+            out += std::to_string(GetCurrentThreadId());
+        } else if (name == "SETUP") {
+            out += setupPath_;
+        } else {
+            char value[1024];
+            DWORD length = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
+            if (length == 0 || length >= sizeof value) {
+                out += word.substr(i, end - i + 1);  // not a variable: kept as written
+            } else {
+                out += value;
+            }
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+int Robot::Number(const std::string& word) const {
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 0);
+    if (end == word.c_str() || *end != '\0') throw Failure{"not a number: " + word};
+    return static_cast<int>(value);
+}
+
+void Robot::Need(const std::vector<std::string>& words, size_t count) const {
+    if (words.size() < count) throw Failure{"too few words for " + words[0]};
+}
+
+bool Robot::Exited() {
+    if (!started_) return false;
+    if (exitCode_ != STILL_ACTIVE) return true;
+    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) return false;
+    GetExitCodeProcess(process_.hProcess, &exitCode_);
+    return true;
+}
+
+void Robot::CheckRunning() {
+    if (!started_) throw Failure{"no program started"};
+    if (Exited()) throw Failure{"the program ended with code " + std::to_string(exitCode_)};
+}
+
+HWND Robot::Current() const {
+    if (current_ == nullptr || !IsWindow(current_)) throw Failure{"no current dialog"};
+    return current_;
+}
+
+HWND Robot::Control(int id) const {
+    HWND control = FindChild(Current(), id, "");
+    if (control == nullptr) throw Failure{"no control " + std::to_string(id)};
+    return control;
+}
+
+void Robot::Start(const std::vector<std::string>& words) {
+    if (started_) throw Failure{"a program is already started"};
+    std::string command = "\"" + setupPath_ + "\"";
+    for (size_t i = 1; i < words.size(); ++i) command += " " + Expand(words[i]);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::vector<char> buffer(command.begin(), command.end());
+    buffer.push_back('\0');
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+        throw Failure{"cannot start " + command};
+    }
+    started_ = true;
+    std::printf("robot: started %s\n", command.c_str());
+}
+
+void Robot::WaitPage(const std::vector<std::string>& words) {
+    std::string caption = Expand(words[1]);
+    int id = words.size() >= 4 ? Number(words[2]) : 0;
+    std::string pattern = words.size() >= 4 ? Expand(words[3]) : std::string();
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_; Sleep(20)) {
+        CheckRunning();
+        HWND found = FindDialog(process_.dwProcessId, caption, id, pattern);
+        if (found != nullptr) {
+            current_ = found;
+            std::printf("robot: page \"%s\"\n", caption.c_str());
+            return;
+        }
+    }
+    throw Failure{"no dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "")};
+}
+
+void Robot::CheckText(int id, const std::string& pattern) {
+    if (FindChild(Current(), id, pattern) != nullptr) return;
+    HWND control = FindChild(Current(), id, "");
+    throw Failure{"control " + std::to_string(id) + " reads \"" +
+                  (control != nullptr ? WindowText(control) : std::string("(none)")) +
+                  "\", wanted \"" + pattern + "\""};
+}
+
+void Robot::WaitExit(const std::string& expected) {
+    if (!started_) throw Failure{"no program started"};
+    if (WaitForSingleObject(process_.hProcess, timeout_) != WAIT_OBJECT_0) {
+        throw Failure{"the program did not end"};
+    }
+    Exited();
+    std::printf("robot: exit code %lu\n", static_cast<unsigned long>(exitCode_));
+    bool ok = expected == "any" || (expected == "nonzero" && exitCode_ != 0) ||
+              (expected != "nonzero" && expected != "any" &&
+               exitCode_ == static_cast<DWORD>(Number(expected)));
+    if (!ok) throw Failure{"exit code " + std::to_string(exitCode_) + ", wanted " + expected};
+}
+
+void Robot::CheckNotified(bool expected) {
+    MSG msg;
+    bool received = false;
+    for (int i = 0; i < 25 && !received; ++i) {
+        received = PeekMessageA(&msg, nullptr, kSetupEndedMessage, kSetupEndedMessage, PM_REMOVE);
+        if (!received && !expected && i >= 5) break;
+        if (!received) Sleep(20);
+    }
+    std::printf("robot: message 1338 %s\n", received ? "arrived" : "did not arrive");
+    if (received != expected) throw Failure{"notification mismatch"};
+}
+
+void Robot::WriteBackdrop(const std::string& file) {
+    CheckRunning();
+    HWND main = FindMainWindow(process_.dwProcessId);
+    if (main == nullptr) throw Failure{"no main window"};
+    RECT client;
+    GetClientRect(main, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(main, &origin);
+    std::ofstream out(file);
+    out << origin.x << ' ' << origin.y << ' ' << client.right << ' ' << client.bottom << '\n';
+    if (!out) throw Failure{"cannot write " + file};
+}
+
+void Robot::WaitFile(const std::string& file, DWORD ms) {
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < ms; Sleep(50)) {
+        if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    }
+    throw Failure{"no file " + file};
+}
+
+void Robot::CheckPlacement(int id, bool inside) {
+    RECT dialog;
+    RECT control;
+    GetWindowRect(Current(), &dialog);
+    GetWindowRect(Control(id), &control);
+    bool within = control.left >= dialog.left && control.top >= dialog.top &&
+                  control.right <= dialog.right && control.bottom <= dialog.bottom;
+    if (within != inside) {
+        throw Failure{"control " + std::to_string(id) + (within ? " is" : " is not") +
+                      " inside the dialog"};
+    }
+}
+
+void Robot::Run(const std::vector<std::string>& words) {
+    const std::string& command = words[0];
+    if (command == "start") {
+        Start(words);
+    } else if (command == "page") {
+        Need(words, 2);
+        WaitPage(words);
+    } else if (command == "text") {
+        Need(words, 3);
+        CheckText(Number(words[1]), Expand(words[2]));
+    } else if (command == "print") {
+        Need(words, 2);
+        std::printf("robot: %s\n", WindowText(Control(Number(words[1]))).c_str());
+    } else if (command == "type") {
+        Need(words, 3);
+        std::string text = Expand(words[2]);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(Control(Number(words[1])), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
+                            &ignored);
+    } else if (command == "click") {
+        Need(words, 2);
+        PostMessageA(Control(Number(words[1])), BM_CLICK, 0, 0);
+    } else if (command == "close") {
+        PostMessageA(Current(), WM_CLOSE, 0, 0);
+    } else if (command == "gone") {
+        HWND window = Current();
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_; Sleep(20)) {
+            if (!IsWindow(window) || !IsWindowVisible(window)) return;
+        }
+        throw Failure{"the dialog is still there"};
+    } else if (command == "stays") {
+        Need(words, 2);
+        HWND window = Current();
+        Sleep(static_cast<DWORD>(Number(words[1])));
+        if (!IsWindow(window) || !IsWindowVisible(window)) throw Failure{"the dialog went away"};
+    } else if (command == "absent") {
+        Need(words, 5);
+        std::string caption = Expand(words[1]);
+        std::string pattern = Expand(words[3]);
+        DWORD ms = static_cast<DWORD>(Number(words[4]));
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < ms; Sleep(20)) {
+            if (FindDialog(process_.dwProcessId, caption, Number(words[2]), pattern) != nullptr) {
+                throw Failure{"unexpected dialog \"" + caption + "\" with " + pattern};
+            }
+        }
+    } else if (command == "enabled" || command == "disabled") {
+        Need(words, 2);
+        bool enabled = IsWindowEnabled(Control(Number(words[1]))) != FALSE;
+        if (enabled != (command == "enabled")) throw Failure{"control " + words[1] + " is not " + command};
+    } else if (command == "visible" || command == "hidden") {
+        Need(words, 2);
+        bool visible = IsWindowVisible(Control(Number(words[1]))) != FALSE;
+        if (visible != (command == "visible")) throw Failure{"control " + words[1] + " is not " + command};
+    } else if (command == "inside" || command == "outside") {
+        Need(words, 2);
+        CheckPlacement(Number(words[1]), command == "inside");
+    } else if (command == "exit") {
+        Need(words, 2);
+        WaitExit(words[1]);
+    } else if (command == "notified") {
+        Need(words, 2);
+        CheckNotified(words[1] == "yes");
+    } else if (command == "backdrop") {
+        Need(words, 2);
+        WriteBackdrop(Expand(words[1]));
+    } else if (command == "signal") {
+        Need(words, 2);
+        std::ofstream(Expand(words[1])) << "1\n";
+    } else if (command == "waitfile") {
+        Need(words, 2);
+        WaitFile(Expand(words[1]), words.size() > 2 ? static_cast<DWORD>(Number(words[2])) : timeout_);
+    } else if (command == "sleep") {
+        Need(words, 2);
+        Sleep(static_cast<DWORD>(Number(words[1])));
+    } else if (command == "timeout") {
+        Need(words, 2);
+        timeout_ = static_cast<DWORD>(Number(words[1]));
+    } else if (command == "echo") {
+        std::printf("robot: %s\n", Expand(Join(words, 1)).c_str());
+    } else if (command == "kill") {
+        if (started_ && !Exited()) TerminateProcess(process_.hProcess, 99);
+    } else {
+        throw Failure{"unknown command " + command};
+    }
+}
+
+void Robot::Finish() {
+    if (started_ && !Exited()) throw Failure{"the program is still running at the end"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: robot SCRIPT [SETUP_EXE]\n");
+        return 2;
+    }
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!ReadScript(argv[1], &lines, &error)) {
+        std::fprintf(stderr, "robot: %s\n", error.c_str());
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    Robot robot(argc == 3 ? argv[2] : "setup.exe");
+    int lineNumber = 0;
+    try {
+        for (const ScriptLine& line : lines) {
+            lineNumber = line.number;
+            robot.Run(line.words);
+        }
+        lineNumber = 0;
+        robot.Finish();
+    } catch (const Failure& failure) {
+        if (lineNumber != 0) {
+            std::fprintf(stderr, "robot: %s line %d: %s\n", argv[1], lineNumber,
+                         failure.reason.c_str());
+        } else {
+            std::fprintf(stderr, "robot: %s: %s\n", argv[1], failure.reason.c_str());
+        }
+        return 1;
+    }
+    std::printf("robot: passed\n");
+    return 0;
+}
