@@ -50,6 +50,8 @@ class Robot {
     void CheckRunning();
 
     void Start(const std::vector<std::string>& words);
+    // Starts a command line exactly as given (for example one the program registered).
+    void Launch(const std::string& command);
     void WaitPage(const std::vector<std::string>& words);
     void CheckText(int id, const std::string& pattern);
     void WaitExit(const std::string& expected);
@@ -139,9 +141,13 @@ HWND Robot::Control(int id) const {
 }
 
 void Robot::Start(const std::vector<std::string>& words) {
-    if (started_) throw Failure{"a program is already started"};
     std::string command = "\"" + setupPath_ + "\"";
     for (size_t i = 1; i < words.size(); ++i) command += " " + Expand(words[i]);
+    Launch(command);
+}
+
+void Robot::Launch(const std::string& command) {
+    if (started_) throw Failure{"a program is already started"};
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::vector<char> buffer(command.begin(), command.end());
@@ -240,6 +246,9 @@ void Robot::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (command == "start") {
         Start(words);
+    } else if (command == "launch") {
+        Need(words, 2);
+        Launch(Expand(words[1]));
     } else if (command == "page") {
         Need(words, 2);
         WaitPage(words);
