@@ -21,9 +21,9 @@ const PageEntry kPages[] = {
     {102, &CreateWelcomePage, 114},
     {114, &CreateReadSetupInfoPage, 1537},  // 1546 in a removal run
     {1537, &CreateConditionsPage, 104},
-    {104, nullptr, 106},   // CreateSelectDirectoryPage
-    {106, nullptr, 108},   // CreateSelectGroupPage
-    {108, nullptr, 1549},  // CreateCopyPage
+    {104, &CreateSelectDirectoryPage, 106},
+    {106, &CreateSelectGroupPage, 108},
+    {108, &CreateCopyPage, 1549},
     {1549, &CreateRegisteringPage, 115},
     {115, &CreateCompletePage, -1},
     {116, &CreateNotInstalledPage, -1},

@@ -1,0 +1,23 @@
+// Page 106 ("Select Program Manager Group"): the group that receives the product's program items,
+// a new one typed into edit 1006 or an existing one chosen from list 1007 (the Program Manager's
+// groups). Typing selects "Create new group", choosing from the list "Use existing group".
+#pragma once
+
+#include "app/win32/install_page.h"
+
+class SelectGroupPage : public InstallPage {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    explicit SelectGroupPage(int nextId);
+
+    // Attached to list box 1007.
+    CListBox groupList;
+
+  protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoDataExchange(DataExchange& dx) override;
+};

@@ -1,0 +1,130 @@
+#include "engine/win32/copy_page.h"
+
+#include "app/win32/dialog_controls.h"
+#include "app/win32/page_factories.h"
+#include "app/win32/pump_messages.h"
+#include "app/win32/setup_app.h"
+#include "engine/win32/insert_disk_dialog.h"
+#include "engine/win32/is_newer.h"
+#include "engine/win32/shared_dll_count.h"
+#include "errors/dialog/error_dialog.h"
+#include "profile/destination_map.h"
+#include "profile/source_file_list.h"
+#include "profile/target_map.h"
+#include "register/setup_program_items.h"
+#include "resources/resource_ids.h"
+
+const CRuntimeClass CopyPage::runtimeClass = {"CopyPage", &InstallPage::runtimeClass};
+
+namespace {
+
+// "Cannot install files from '%s':"
+const int kCannotInstallMessage = 17;
+
+}  // namespace
+
+CopyPage::CopyPage(int nextId) : InstallPage(IDD_COPY, nextId) {}
+
+bool CopyPage::OnInitDialog() {
+    bool result = InstallPage::OnInitDialog();
+    RECT rect = {0, 0, 0, 0};
+    gauge_.CreateFromPlaceholder(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, IDC_GAUGE);
+    return result;
+}
+
+int CopyPage::DoWork() {
+    SetupApp* app = TheSetupApp();
+    std::uint32_t total = app->sourceFiles->GetProgressTotal();
+    gauge_.minimum = 1;
+    gauge_.maximum = total < 1 ? 1 : total;
+    gauge_.SetPos(0, false);
+
+    CopyTables tables;
+    tables.destinations = app->destinationMap.get();
+    tables.targets = app->targetMap.get();
+    tables.logPath = *app->logPath;
+    CopyEngine engine(*this, tables);
+    engine_ = &engine;
+    CopyEngine::Outcome outcome;
+    try {
+        outcome = engine.Run(*app->sourceFiles);
+    } catch (...) {
+        engine_ = nullptr;
+        throw;
+    }
+    engine_ = nullptr;
+    if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
+
+    CreateProgramItems();
+    if (app->writeBack) app->WriteBack();
+    // An abort during the last source file (a refused diskette, a cancel, Cancel Operation)
+    // still ends the run as not installed.
+    if (engine.WasCancelled() || app->aborted) nextId = kNotInstalledPage;
+    return nextId;
+}
+
+void CopyPage::OnCancel() {
+    if (engine_ != nullptr) engine_->RequestCancel();
+}
+
+InstallPath CopyPage::GetSourcePath() const {
+    return *TheSetupApp()->sourcePath;
+}
+
+bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
+    return ::FindSourceFile(name, disketteNumber);
+}
+
+bool CopyPage::IsAborted() const {
+    return TheSetupApp()->aborted;
+}
+
+void CopyPage::SetAborted() {
+    TheSetupApp()->SetAborted();
+}
+
+void CopyPage::PumpMessages() {
+    ::PumpMessages();
+}
+
+bool CopyPage::AskContinue(CException* e, const std::string& fileName) {
+    return ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+}
+
+bool CopyPage::ConfirmExit() {
+    return InstallPage::ConfirmExit();
+}
+
+bool CopyPage::IsNewer(const InstallPath& existing, const InstallPath& fresh) {
+    return ::IsNewer(existing, fresh);
+}
+
+void CopyPage::AddSharedUse(const InstallPath& file) {
+    SharedDllCount count(file.Text());
+    count.Increment();
+}
+
+bool CopyPage::RemoveReplacedFile(const InstallPath& existing) {
+    return existing.Remove();
+}
+
+bool CopyPage::ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) {
+    return MoveFileExA(fresh, existing, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) !=
+           FALSE;
+}
+
+void CopyPage::ShowSourceFile(const std::string& name) {
+    SetDlgItemTextA(m_hWnd, IDC_SOURCE_FILE, name.c_str());
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CopyPage::ShowProgress(std::uint32_t position, const InstallPath& destination, int percent) {
+    gauge_.SetPos(position, true);
+    SetDlgItemFormat(m_hWnd, IDC_DESTINATION_FILE, "%s (%d%%)", destination.Text().c_str(),
+                     percent);
+}
+
+InstallPage* CreateCopyPage(int nextId) {
+    return new CopyPage(nextId);
+}

@@ -1,0 +1,48 @@
+// CopyPage (page 108, "Morvek System Tandril Setup"): installs the product's files. Its work walks
+// the source files with a CopyEngine, showing the source file (1008), the destination file with
+// its percentage (1009) and the byte progress (gauge 1010); then it creates the program items and
+// writes the tables back into the uninstall log. Cancel only asks the engine to stop; the engine
+// confirms at its next block of data.
+#pragma once
+
+#include <memory>
+
+#include "app/win32/gauge_control.h"
+#include "app/win32/install_page.h"
+#include "engine/copy_engine.h"
+#include "engine/copy_environment.h"
+
+class CopyPage : public InstallPage, public CopyEnvironment {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    explicit CopyPage(int nextId);
+
+    // Returns nextId (1549), or 116 after a cancel or an abort.
+    int DoWork() override;
+
+    // CopyEnvironment
+    InstallPath GetSourcePath() const override;
+    bool FindSourceFile(const std::string& name, int disketteNumber) override;
+    bool IsAborted() const override;
+    void SetAborted() override;
+    void PumpMessages() override;
+    bool AskContinue(CException* e, const std::string& fileName) override;
+    bool ConfirmExit() override;
+    bool IsNewer(const InstallPath& existing, const InstallPath& fresh) override;
+    void AddSharedUse(const InstallPath& file) override;
+    bool RemoveReplacedFile(const InstallPath& existing) override;
+    bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override;
+    void ShowSourceFile(const std::string& name) override;
+    void ShowProgress(std::uint32_t position, const InstallPath& destination, int percent) override;
+
+  protected:
+    bool OnInitDialog() override;
+    // The Cancel button, Escape and the close box: a request the work examines.
+    void OnCancel() override;
+
+  private:
+    GaugeControl gauge_{1, 1, 0};
+    CopyEngine* engine_ = nullptr;  // while the work runs
+};

@@ -1,0 +1,26 @@
+// InsertDiskDialog (template 113, "Insert Diskette"): asks the user to insert the diskette that
+// holds a wanted file. OK ends the dialog only when the file is there; with the wrong diskette the
+// caption flashes and the information beep sounds, and the dialog stays.
+#pragma once
+
+#include "paths/install_path.h"
+#include "toolkit/win32/dialog.h"
+
+class InsertDiskDialog : public CDialog {
+  public:
+    static const CRuntimeClass runtimeClass;
+    const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
+
+    InsertDiskDialog(CWnd* owner, const InstallPath& wantedFile, int disketteNumber);
+
+    InstallPath wantedFile;
+    int disketteNumber;
+
+  protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// The diskette search of the running setup: the application's source directory, its numbered
+// sibling, then InsertDiskDialog. True when the file can now be reached.
+bool FindSourceFile(const std::string& name, int disketteNumber);
