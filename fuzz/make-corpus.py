@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/ from the lh5 test fixtures and
+small archives built here byte by byte (header layout as the reader expects it)."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LH5 = os.path.join(HERE, "..", "tests", "unit", "archive", "fixtures", "lh5")
+EXPECTED = dict((line.split()[0], int(line.split()[1]))
+                for line in open(os.path.join(LH5, "expected.txt")))
+
+
+def lh5(name):
+    return open(os.path.join(LH5, name + ".lh5"), "rb").read()
+
+
+def entry_crc(data):
+    table = []
+    for i in range(256):
+        c = i
+        for _ in range(8):
+            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
+        table.append(c)
+    crc = 0
+    for b in data:
+        crc = table[(crc ^ b) & 0xFF] ^ ((crc >> 6) & 0x00FFFFFF)
+    return crc
+
+
+def member(name, method, stored, content, continued=0, destination=0):
+    header = b"mfen" + struct.pack("<HHiI", 1, 346, 946684800, 0)
+    header += name.encode().ljust(260, b"\0")
+    header += struct.pack("<IIIIII", len(content), len(stored), entry_crc(content), 0, method, 0)
+    header += struct.pack("<hHH", destination, 0x20, continued) + b"\0" * 40
+    assert len(header) == 346
+    return header + stored
+
+
+def put(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+for name in ("one-byte", "size-8193", "chunk-cross", "runs", "text"):
+    put("lzh_decoder", name, EXPECTED[name].to_bytes(3, "little") + lh5(name))
+
+text = b"".join(b"line %d of the sample\n" % i for i in range(300))
+lzh_content = b"Q"
+archive = (b"mflh\0\0\0\0" + member("A.TXT", 2, b"stored bytes", b"stored bytes") +
+           member("B.TXT", 4, zlib.compress(text), text) +
+           member("C.TXT", 3, lh5("one-byte"), lzh_content) +
+           member("SKIP.BIN", 2, b"skipped", b"skipped", destination=-1))
+put("archive_reader", "single-part", archive)
+big = member("SPAN.TXT", 4, zlib.compress(text, 0), text, continued=1)
+stream = big + member("AFTER.TXT", 2, b"after", b"after")
+cut1, cut2 = 346 + 10, 346 + 3000
+put("archive_reader", "three-parts",
+    b"mflh\0\0\0\0" + stream[:cut1] + b"|PART|mflh\0\0\0\0" + stream[cut1:cut2] +
+    b"|PART|mflh\0\0\0\0" + stream[cut2:])
+put("archive_reader", "header-only", b"mflh\0\0\0\0")

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for SECONDS (default 20) from its seed corpus in fuzz/corpus/<target>.
+# Builds the `fuzz` preset first when its targets are missing. New corpus entries go to
+# build/fuzz/corpus/<target>, crash inputs to build/fuzz/artifacts/. Exits non-zero when a target
+# finds a crash, a hang or a sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-20}
+BUILD=${FUZZ_BUILD_DIR:-build/fuzz}
+TARGETS=(lzh_decoder archive_reader)
+
+missing=0
+for t in "${TARGETS[@]}"; do [ -x "$BUILD/fuzz/fuzz_$t" ] || missing=1; done
+if [ "$missing" = 1 ]; then
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz --target "${TARGETS[@]/#/fuzz_}"
+fi
+
+mkdir -p "$BUILD/artifacts"
+status=0
+for t in "${TARGETS[@]}"; do
+    work="$BUILD/corpus/$t"
+    mkdir -p "$work"
+    echo "== fuzz_$t for ${SECONDS_EACH}s"
+    if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$BUILD/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$BUILD/artifacts/$t-" -print_final_stats=1 \
+        "$work" "fuzz/corpus/$t" > "$BUILD/artifacts/$t.log" 2>&1; then
+        echo "fuzz_$t FAILED; see $BUILD/artifacts/$t.log" >&2
+        tail -40 "$BUILD/artifacts/$t.log" >&2
+        status=1
+    else
+        grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$BUILD/artifacts/$t.log" | tail -2 || true
+    fi
+done
+exit $status
