@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Install a product with two groups, nested destinations, a shared System-directory file, a file of
+# the Windows directory and a program item (option B), then remove it the way a user does: the
+# command of its Uninstall entry, as the registry holds it. Everything the install put on the
+# machine is gone except what the removal keeps by design: the log, the install root, the group
+# folder, the shared file with its count (deleted at 0) and the running setup program.
+source "$(dirname "$0")/../../e2e_lib.sh"
+source "$(dirname "$0")/../remove_lib.sh"
+: "${DISKTOOL:?DISKTOOL must name disktool.exe}"
+
+product="$E2E_WORK/product"
+mkdir -p "$product"
+for file in TANDRIL.EXE TANSHR.DLL TANDRIL.INI SAMPLE.DAT DEEP.DAT HELP.TXT; do
+    printf 'Tandril round trip: %s\r\n' "$file" >"$product/$file"
+done
+cp "$SETUP_EXE" "$product/SETUP.EXE"  # installed too: the Uninstall entry starts it
+cat >"$E2E_WORK/set.manifest" <<'MANIFEST'
+[diskettes]
+1 = Tandril Disk 1 - Setup
+[destinations]
+0 = \TANDRIL | -1
+1 = DATA | 0
+2 = DEEP | 1
+3 = HELP | 0
+[groups]
+Program = Program files | The Tandril program | 1 | 1 | 1
+Samples = Sample files | Examples | 1 | 1 | 1
+[targets]
+TANDRIL.EXE = 0 | -1 | 0 | Tandril | |
+[files]
+product/TANDRIL.EXE = Program | 0 | PROGRAM.AR1 | auto
+product/SETUP.EXE = Program | 0 | PROGRAM.AR1 | auto
+product/TANSHR.DLL = Program | -3 | PROGRAM.AR1 | stored
+product/TANDRIL.INI = Program | -2 | PROGRAM.AR1 | stored
+product/SAMPLE.DAT = Samples | 1 | SAMPLES.AR1 | zlib
+product/DEEP.DAT = Samples | 2 | SAMPLES.AR1 | zlib
+product/HELP.TXT = Samples | 3 | plain
+MANIFEST
+(cd "$E2E_WORK" && wine "$DISKTOOL" build set.manifest set --cluster 1 </dev/null \
+    >"$E2E_WORK/disktool.log" 2>&1) || e2e_fail "disktool: $(cat "$E2E_WORK/disktool.log")"
+cp "$SETUP_EXE" "$E2E_WORK/set/DISK01/setup.exe"
+ln -sfn "$E2E_WORK/set/DISK01" "$WINEPREFIX/dosdevices/a:"
+
+installed=(TANDRIL/TANDRIL.EXE TANDRIL/SETUP.EXE windows/TANDRIL.INI TANDRIL/DATA/SAMPLE.DAT
+           TANDRIL/DATA/DEEP/DEEP.DAT TANDRIL/HELP/HELP.TXT)
+shared='C:\windows\system32\TANSHR.DLL'
+
+snapshot before
+install=$(e2e_script install <<'ROBOT'
+timeout 60000
+start /B
+exit 0
+ROBOT
+)
+e2e_robot "$install" 'A:\setup.exe' || e2e_fail "the install did not complete"
+for file in "${installed[@]}"; do expect_present "$DRIVE_C/$file"; done
+expect_present "$SYSTEM_DIR/TANSHR.DLL" "$GROUP_DIR/Tandril.lnk"
+[ "$(shared_count "$shared")" = 1 ] || e2e_fail "install: the count of TANSHR.DLL is not 1"
+
+command=$(uninstall_command)
+e2e_log "Uninstall entry: $command"
+e2e_robot "$(e2e_script removal <<ROBOT
+launch "$(robot_quote "$command")"
+page "Removing Morvek Tandril"
+click 1
+page "Morvek Tandril Setup" -1 "*has been removed from your computer.*"
+click 1
+exit 0
+ROBOT
+)" 'C:\TANDRIL\SETUP.EXE' || e2e_fail "the removal run did not go as expected"
+
+for file in "${installed[@]:2}"; do expect_absent "$DRIVE_C/$file"; done
+expect_absent "$DRIVE_C/TANDRIL/TANDRIL.EXE" "$DRIVE_C/TANDRIL/DATA" "$DRIVE_C/TANDRIL/HELP"
+expect_absent "$GROUP_DIR/Tandril.lnk"
+expect_present "$SYSTEM_DIR/TANSHR.DLL" "$LOG_FILE" "$GROUP_DIR"
+[ -z "$(shared_count "$shared")" ] || e2e_fail "the count of TANSHR.DLL was not deleted"
+! reg_key_exists "$APP_PATHS_KEY" || e2e_fail "the App Paths key stays"
+! reg_key_exists "$UNINSTALL_KEY" || e2e_fail "the Uninstall key stays"
+[ "$(reg_value "$ROOT_KEY" Root)" = 'C:\TANDRIL' ] || e2e_fail "the install root is gone"
+record="$SYSTEM_DIR/_virodir.txt"
+e2e_wait_file "$record" 10 || e2e_fail "the uninstaller was not started"
+expected='C:\windows\system32\_virodir.exe /U /PP:C:\TANDRIL\SETUP.ini'
+[ "$(cat "$record")" = "$expected" ] || e2e_fail "uninstaller command: '$(cat "$record")'"
+
+snapshot after
+allowed="$E2E_WORK/allowed"
+cat >"$allowed" <<'ALLOWED'
+^\+files f [0-9]+ windows/mvktd\.log$
+^\+files d [0-9]+ users/[^/]+/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Morvek Quillon$
+^\+files f [0-9]+ windows/system32/TANSHR\.DLL$
+^\+files f [0-9]+ windows/system32/_virodir\.txt$
+^\+files d [0-9]+ TANDRIL$
+^\+files f [0-9]+ TANDRIL/SETUP\.EXE$
+^\+system \[Software\\\\Morvek\\\\Velumin\](\|"Root"="C:\\\\TANDRIL")?$
+^\+system \[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\SharedDLLs\]$
+ALLOWED
+snapshot_diff before after "$allowed"
+e2e_log "installed and removed; left: log, install root, group folder, shared file, setup program"
