@@ -46,6 +46,13 @@ void CopyEngine::ShowCopyProgress(SourceFile& file) {
                               CopyPercent(written, currentEntry_->Header().expandedSize));
 }
 
+void CopyEngine::FinishEntry(const InstallEntry& entry) {
+    const EntryHeader& header = entry.Header();
+    bytesDone_ += header.expandedSize;
+    if (header.destinationId != -1 && !environment_.IsAborted())
+        environment_.ShowProgress(bytesDone_, entry.destinationPath, 100);
+}
+
 bool CopyEngine::FindNextPart(SourceFile& file, const std::string& name, InstallPath* path) {
     file.disketteNumber += 1;
     if (!environment_.FindSourceFile(name, file.disketteNumber)) {

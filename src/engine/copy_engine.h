@@ -46,6 +46,9 @@ class CopyEngine : public SourceFileHost {
 
     // Progress and cancel check, run after every block of the source file being read.
     void ShowCopyProgress(SourceFile& file);
+    // Adds a finished file's bytes to the progress and shows it complete, so the gauge ends at
+    // its total (block boundaries alone stop short of each file's end).
+    void FinishEntry(const InstallEntry& entry);
 
     CopyEnvironment& Environment() { return environment_; }
     const CopyTables& Tables() const { return tables_; }

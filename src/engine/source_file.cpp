@@ -68,9 +68,11 @@ void SourceFile::CopyPlainFile(CopyEngine& copy, const InstallPath& path) {
     header.crc = 0;
     header.method = methodStored;
     entry.FillFromFile();
-    CurrentEntryScope scope(copy, entry);
-    entry.InstallMember();
-    copy.AddBytesDone(header.expandedSize);
+    {
+        CurrentEntryScope scope(copy, entry);
+        entry.InstallMember();
+    }
+    copy.FinishEntry(entry);
 }
 
 void SourceFile::InstallArchive(CopyEngine& copy, const InstallPath&) {
@@ -83,7 +85,7 @@ void SourceFile::InstallArchive(CopyEngine& copy, const InstallPath&) {
             CurrentEntryScope scope(copy, entry);
             entry.InstallMember();
         }
-        copy.AddBytesDone(entry.Header().expandedSize);
+        copy.FinishEntry(entry);
         entry.ResetFlags();
     }
 }

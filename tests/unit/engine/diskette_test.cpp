@@ -201,8 +201,9 @@ TEST_F(EngineTest, ProgressFollowsTheBytesOfTheCopy) {
         EXPECT_GE(percent, 0);
         EXPECT_LE(percent, 100);
     }
-    EXPECT_GE(environment.lastPosition, 10000u);  // the first member is done
-    EXPECT_LE(environment.lastPosition, 20000u);
+    // The gauge ends at the total, the last file shown complete.
+    EXPECT_EQ(environment.lastPosition, 20000u);
+    EXPECT_EQ(environment.percents.back(), 100);
     EXPECT_EQ(environment.lastDestination, dir / "APP\\SECOND.BIN");
 }
 

@@ -1,0 +1,84 @@
+# Sourced by the install scenarios after e2e_lib.sh. Besides e2e_lib's variables CTest passes
+#   DISKTOOL  disktool.exe, the diskette-set builder
+# Helpers: the product's files with fixed time stamps, the diskette set built from a manifest, the
+# installed product's paths, registry and log checks.
+
+: "${DISKTOOL:?DISKTOOL must name disktool.exe}"
+
+DRIVE_C="$WINEPREFIX/drive_c"
+WINDOWS_DIR="$DRIVE_C/windows"
+SYSTEM32_DIR="$WINDOWS_DIR/system32"
+LOG_FILE="$WINDOWS_DIR/mvktd.log"
+INSTALL_DIR="$DRIVE_C/TANDRIL"
+PRODUCT="$E2E_WORK/product"
+SET_DIR="$E2E_WORK/set"
+CURRENT_VERSION='HKLM\Software\Microsoft\Windows\CurrentVersion'
+SHARED_DLLS_KEY="$CURRENT_VERSION\\SharedDLLs"
+
+programs_dir() { echo "$DRIVE_C"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs; }
+
+# product_file PATH SIZE KIND [STAMP]: a file of the product (KIND text or noise) with a fixed
+# modification time.
+product_file() {
+    local path="$PRODUCT/$1" size=$2 kind=$3 stamp=${4:-2001-02-03 04:05:06}
+    mkdir -p "$(dirname "$path")"
+    if [ "$kind" = text ]; then
+        (yes "Tandril sample line $(basename "$path") with some words to compress" || true) |
+            head -c "$size" >"$path"
+    else
+        head -c "$size" /dev/urandom >"$path"
+    fi
+    touch -d "$stamp UTC" "$path"
+}
+
+# build_set CAPACITY: builds $SET_DIR from a manifest read from standard input (its source paths are
+# relative to $PRODUCT) with disktool, then puts setup.exe on the first diskette (outside the capacity: tests need no real
+# diskette sizes).
+build_set() {
+    mkdir -p "$PRODUCT"
+    cat >"$PRODUCT/set.manifest"
+    (cd "$PRODUCT" && wine "$DISKTOOL" build set.manifest ../set --capacity "$1" --cluster 1 \
+        </dev/null >"$E2E_WORK/disktool.log" 2>&1) || e2e_fail "disktool: $(cat "$E2E_WORK/disktool.log")"
+    cp "$SETUP_EXE" "$SET_DIR/DISK01/setup.exe"
+}
+
+# map_drive LETTER FOLDER: the drive letter stands for the folder from now on.
+map_drive() { ln -sfn "$2" "$WINEPREFIX/dosdevices/${1,,}:"; }
+
+reg_value() {
+    wine reg query "$1" /v "$2" 2>/dev/null </dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print; exit }'
+}
+reg_key_exists() { wine reg query "$1" >/dev/null 2>&1 </dev/null; }
+
+# log_value SECTION KEY: a value of the uninstall log ("" when missing).
+log_value() {
+    tr -d '\r' <"$LOG_FILE" | awk -v section="[$1]" -v key="$2" '
+        /^\[/ { inside = (tolower($0) == tolower(section)); next }
+        inside { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(key)) { print substr($0, i + 1); exit } }'
+}
+expect_log() {
+    local got
+    got=$(log_value "$1" "$2")
+    [ "$got" = "$3" ] || e2e_fail "log [$1] $2: expected '$3', got '$got'"
+}
+
+# expect_installed SOURCE INSTALLED: same bytes and modification time.
+expect_installed() {
+    [ -f "$2" ] || e2e_fail "not installed: ${2#"$DRIVE_C"/}"
+    cmp -s "$1" "$2" || e2e_fail "wrong bytes: ${2#"$DRIVE_C"/}"
+    [ "$(stat -c %Y "$1")" = "$(stat -c %Y "$2")" ] || e2e_fail "wrong time stamp: ${2#"$DRIVE_C"/}"
+}
+expect_absent() {
+    for path in "$@"; do [ ! -e "$path" ] || e2e_fail "should not be there: ${path#"$DRIVE_C"/}"; done
+}
+# expect_read_only PATH: the read-only attribute shows as a file without write permission.
+expect_read_only() {
+    case "$(stat -c %A "$1")" in *w*) e2e_fail "not read-only: ${1#"$DRIVE_C"/}" ;; esac
+}
+# expect_no_temporary_files FOLDER: no file with an eight-digit hexadecimal base name.
+expect_no_temporary_files() {
+    local found
+    found=$(find "$@" -maxdepth 1 -type f 2>/dev/null | grep -E '/[0-9A-Fa-f]{8}(\.[^/]*)?$' || true)
+    [ -z "$found" ] || e2e_fail "temporary files left: $found"
+}
