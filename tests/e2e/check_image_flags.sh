@@ -3,7 +3,7 @@
 # in the COFF characteristics), since the user takes diskette 1 out while it runs.
 set -euo pipefail
 objdump=$1 image=$2
-characteristics=$("$objdump" -p "$image" | awk '/^Characteristics/ { print $2; exit }')
+characteristics=$("$objdump" -p "$image" | awk '/^Characteristics/ && !found { print $2; found = 1 }')
 [ -n "$characteristics" ] || { echo "no characteristics in $image" >&2; exit 1; }
 if (( (characteristics & 0x0C00) != 0x0C00 )); then
     echo "characteristics $characteristics lack 0x0400|0x0800" >&2

@@ -111,9 +111,9 @@ bool SetupApp::InitInstance() {
     return true;
 }
 
-int SetupApp::ExitCode(int loopCode) const {
-    if (!started_) return kExitNotStarted;
-    if (aborted || LastShownPageId() == 116) return kExitAbandoned;
+int SetupApp::ExitCode(bool started, bool aborted, int lastPageId, int loopCode) {
+    if (!started) return kExitNotStarted;
+    if (aborted || lastPageId == 116) return kExitAbandoned;
     return loopCode;
 }
 
@@ -125,7 +125,7 @@ int SetupApp::ExitInstance() {
     }
     if (notifyThread != 0) PostThreadMessageA(notifyThread, kSetupEndedMessage, 0, 0);
     if (removeMode) RunUninstaller();
-    return ExitCode(CWinApp::ExitInstance());
+    return ExitCode(started_, aborted, LastShownPageId(), CWinApp::ExitInstance());
 }
 
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {

@@ -56,6 +56,9 @@ class SetupApp : public CWinApp {
     // empty choice is taken as it is.
     void SetProgramGroup(const std::string& name);
     static bool IsWindowsNT();
+    // The program's exit code: kExitNotStarted when the run never started, kExitAbandoned when it
+    // was aborted or ended on page 116, otherwise the message loop's code (0).
+    static int ExitCode(bool started, bool aborted, int lastPageId, int loopCode);
 
     // Applies the options of the command line (D, T, U, B, I) to the paths and flags.
     void ApplyCommandLine(const char* commandText);
@@ -88,7 +91,6 @@ class SetupApp : public CWinApp {
     // Starts "_virodir.exe" of the System directory with " /U /PP:" and the profile beside the
     // running setup program.
     void RunUninstaller();
-    int ExitCode(int loopCode) const;
 
     bool started_ = false;
 };

@@ -47,7 +47,7 @@ bool CWinApp::PreTranslateMessage(MSG* msg) {
 
 LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG*) {
     std::string text = "An unexpected error occurred (";
-    text += e->GetClassName();
+    text += e->GetRuntimeClass()->className;
     text += ").";
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
     return 0;

@@ -142,7 +142,8 @@ HWND Robot::Control(int id) const {
 
 void Robot::Start(const std::vector<std::string>& words) {
     std::string command = "\"" + setupPath_ + "\"";
-    for (size_t i = 1; i < words.size(); ++i) command += " " + Expand(words[i]);
+    for (size_t i = 1; i < words.size(); ++i)
+        command += " " + Expand(words[i]);
     Launch(command);
 }
 
@@ -294,11 +295,13 @@ void Robot::Run(const std::vector<std::string>& words) {
     } else if (command == "enabled" || command == "disabled") {
         Need(words, 2);
         bool enabled = IsWindowEnabled(Control(Number(words[1]))) != FALSE;
-        if (enabled != (command == "enabled")) throw Failure{"control " + words[1] + " is not " + command};
+        if (enabled != (command == "enabled"))
+            throw Failure{"control " + words[1] + " is not " + command};
     } else if (command == "visible" || command == "hidden") {
         Need(words, 2);
         bool visible = IsWindowVisible(Control(Number(words[1]))) != FALSE;
-        if (visible != (command == "visible")) throw Failure{"control " + words[1] + " is not " + command};
+        if (visible != (command == "visible"))
+            throw Failure{"control " + words[1] + " is not " + command};
     } else if (command == "inside" || command == "outside") {
         Need(words, 2);
         CheckPlacement(Number(words[1]), command == "inside");
@@ -316,7 +319,8 @@ void Robot::Run(const std::vector<std::string>& words) {
         std::ofstream(Expand(words[1])) << "1\n";
     } else if (command == "waitfile") {
         Need(words, 2);
-        WaitFile(Expand(words[1]), words.size() > 2 ? static_cast<DWORD>(Number(words[2])) : timeout_);
+        WaitFile(Expand(words[1]),
+                 words.size() > 2 ? static_cast<DWORD>(Number(words[2])) : timeout_);
     } else if (command == "sleep") {
         Need(words, 2);
         Sleep(static_cast<DWORD>(Number(words[1])));

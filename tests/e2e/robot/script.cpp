@@ -22,7 +22,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>* words) {
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    d = line[i++];
                 word += d;
             }
             if (!closed) return false;

@@ -20,7 +20,8 @@ bool MatchPattern(const char* pattern, const char* text) {
             return false;
         }
     }
-    while (*pattern == '*') ++pattern;
+    while (*pattern == '*')
+        ++pattern;
     return *pattern == '\0';
 }
 

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/win32/closing_pages.h"
+#include "app/win32/conditions_page.h"
+#include "app/win32/install_page.h"
+#include "app/win32/page_sequencer.h"
+#include "app/win32/pump_messages.h"
+#include "app/win32/read_setup_info_page.h"
+#include "errors/setup_exceptions.h"
+#include "paths/install_path.h"
+#include "profile/destination_map.h"
+#include "profile/diskette_table.h"
+#include "profile/file_group.h"
+#include "profile/source_file_list.h"
+#include "profile/target_map.h"
+#include "test_support.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+// Page ids of the tests; each needs a dialog template of that id in the program's resources.
+const int kFirst = 102;
+const int kSkipped = 1537;
+const int kThird = 104;
+const int kWorking = 114;
+const int kLast = 115;
+const int kNotInstalled = 116;
+
+std::vector<std::string> events;
+int pagesDeleted = 0;
+
+struct PageBehaviour {
+    PageBehaviour(int nextId = -1, bool show = true, int workResult = 0, bool confirmExit = true,
+                  std::function<int(InstallPage&)> work = nullptr)
+        : nextId(nextId),
+          show(show),
+          workResult(workResult),
+          confirmExit(confirmExit),
+          work(std::move(work)) {}
+
+    int nextId;
+    bool show;
+    int workResult;
+    bool confirmExit;
+    std::function<int(InstallPage&)> work;  // replaces workResult when set
+};
+
+class TestPage : public InstallPage {
+  public:
+    TestPage(int id, PageBehaviour behaviour)
+        : InstallPage(id, behaviour.nextId), behaviour_(std::move(behaviour)) {}
+    ~TestPage() override { ++pagesDeleted; }
+
+    bool ShouldShow() override { return behaviour_.show; }
+    int DoWork() override {
+        events.push_back("work " + std::to_string(pageId));
+        return behaviour_.work ? behaviour_.work(*this) : behaviour_.workResult;
+    }
+    bool ConfirmExit() override { return behaviour_.confirmExit; }
+    void OnOK() override {
+        events.push_back("ok " + std::to_string(pageId));
+        InstallPage::OnOK();
+    }
+
+  private:
+    PageBehaviour behaviour_;
+};
+
+std::map<int, std::function<InstallPage*()>> pages;
+
+InstallPage* TestFactory(int id) {
+    auto found = pages.find(id);
+    if (found == pages.end()) AfxThrowNotSupportedException();
+    return found->second();
+}
+
+void Define(int id, PageBehaviour behaviour) {
+    pages[id] = [id, behaviour]() -> InstallPage* { return new TestPage(id, behaviour); };
+}
+
+class PageSequencerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        events.clear();
+        pages.clear();
+        pagesDeleted = 0;
+        ResetPageSequencer();
+        SetPageFactory(&TestFactory);
+        TestApp().batchMode = false;
+        TestApp().aborted = false;
+        TestApp().ignoreConditions = false;
+        TestApp().removeMode = false;
+        main_ = std::make_unique<TestMainWindow>();
+        Define(kNotInstalled, {});
+    }
+    void TearDown() override {
+        if (CurrentPage() != nullptr) CurrentPage()->DestroyWindow();
+        main_.reset();
+        ResetPageSequencer();
+        TestApp().batchMode = false;
+        TestApp().aborted = false;
+    }
+    // Runs everything that is waiting, the pages' work messages included.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            PumpMessages();
+            Sleep(5);
+        }
+    }
+    int CurrentId() const { return CurrentPage() != nullptr ? CurrentPage()->pageId : 0; }
+
+    std::unique_ptr<TestMainWindow> main_;
+};
+
+}  // namespace
+
+TEST_F(PageSequencerTest, ASkippedPageIsNeverShownAndTheNextPageHasNoPrevious) {
+    Define(kFirst, {kSkipped});
+    Define(kSkipped, {kThird, false});
+    Define(kThird, {kLast});
+    Define(kLast, {});
+
+    PageSequencer(kFirst);
+    ASSERT_EQ(CurrentId(), kFirst);
+    EXPECT_EQ(CurrentPage()->previousId, 0);
+    HWND first = CurrentPage()->m_hWnd;
+    EXPECT_TRUE(IsWindowVisible(first));
+
+    PageSequencer(kSkipped);
+    ASSERT_EQ(CurrentId(), kThird);
+    EXPECT_EQ(CurrentPage()->previousId, 0);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(pagesDeleted, 2);  // the first page and the skipped one
+
+    PageSequencer(kLast);
+    ASSERT_EQ(CurrentId(), kLast);
+    EXPECT_EQ(CurrentPage()->previousId, kThird);
+    EXPECT_EQ(LastShownPageId(), kLast);
+}
+
+TEST_F(PageSequencerTest, MinusOneDestroysThePageAndTheMainWindow) {
+    Define(kFirst, {});
+    PageSequencer(kFirst);
+    ASSERT_EQ(CurrentId(), kFirst);
+    PageSequencer(-1);
+    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_EQ(pagesDeleted, 1);
+    EXPECT_FALSE(main_->Exists());
+    EXPECT_EQ(TestApp().m_pMainWnd, nullptr);
+    EXPECT_TRUE(TakeQuit());
+}
+
+TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPages) {
+    TestApp().batchMode = true;
+    Define(kFirst, {kThird, true, 0});     // waits: batch mode presses OK
+    Define(kThird, {kLast, true, kLast});  // its work moves on by itself
+    Define(kLast, {-1, true, 0});          // waits: batch mode ends the run
+    PageSequencer(kFirst);
+    Settle();
+    std::vector<std::string> expected = {"work 102", "ok 102", "work 104", "work 115", "ok 115"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_FALSE(main_->Exists());
+    EXPECT_FALSE(TestApp().aborted);
+    EXPECT_EQ(SetupApp::ExitCode(true, TestApp().aborted, LastShownPageId(), 0), 0);
+}
+
+TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
+    TestApp().batchMode = true;
+    Define(kFirst, {kLast, true, 0, true, [](InstallPage& page) {
+                        RECT rect;
+                        GetWindowRect(page.m_hWnd, &rect);
+                        EXPECT_EQ(rect.right - rect.left, 0);
+                        EXPECT_EQ(rect.bottom - rect.top, 0);
+                        return kLast;
+                    }});
+    Define(kLast, {});
+    PageSequencer(kFirst);
+    Settle();
+    EXPECT_EQ(events.front(), "work 102");
+}
+
+TEST_F(PageSequencerTest, CancelAnsweredYesAbandonsTheRunOnPage116) {
+    Define(kFirst, {kLast, true, 0, true});
+    PageSequencer(kFirst);
+    Settle();
+    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    Settle();
+    ASSERT_EQ(CurrentId(), kNotInstalled);
+    EXPECT_EQ(CurrentPage()->previousId, kFirst);
+    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_EQ(SetupApp::ExitCode(true, TestApp().aborted, LastShownPageId(), 0),
+              SetupApp::kExitAbandoned);
+}
+
+TEST_F(PageSequencerTest, CancelAnsweredNoKeepsThePage) {
+    Define(kFirst, {kLast, true, 0, false});
+    PageSequencer(kFirst);
+    Settle();
+    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    Settle();
+    EXPECT_EQ(CurrentId(), kFirst);
+    EXPECT_FALSE(TestApp().aborted);
+}
+
+TEST_F(PageSequencerTest, BackGoesToThePreviousPage) {
+    Define(kFirst, {kThird});
+    Define(kThird, {kLast});
+    PageSequencer(kFirst);
+    PageSequencer(kThird);
+    Settle();
+    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, MAKEWPARAM(1027, BN_CLICKED), 0);
+    Settle();
+    ASSERT_EQ(CurrentId(), kFirst);
+    EXPECT_EQ(CurrentPage()->previousId, kThird);
+}
+
+TEST_F(PageSequencerTest, AnExceptionFromTheWorkIsReportedAndLeadsToPage116) {
+    Define(kWorking, {kLast, true, 0, true,
+                      [](InstallPage&) -> int { throw new CInstallProfileException(0); }});
+    std::string message, shortText;
+    DialogAnswerer answer("Warning", [&](HWND dialog) {
+        message = ControlText(dialog, 141);
+        shortText = ControlText(dialog, 140);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PageSequencer(kWorking);
+    for (int i = 0; i < 40 && CurrentId() != kNotInstalled; ++i)
+        Settle();
+    EXPECT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(message, "Setup cannot continue");
+    EXPECT_EQ(shortText, "Incomplete or missing profile.");
+    EXPECT_EQ(CurrentId(), kNotInstalled);
+    EXPECT_TRUE(TestApp().aborted);
+}
+
+TEST_F(PageSequencerTest, APageThatCannotBeBuiltFailsVisiblyAndEndsOnPage116) {
+    Define(kFirst, {});
+    PageSequencer(kFirst);
+    std::string shortText;
+    DialogAnswerer answer("Warning", [&](HWND dialog) {
+        shortText = ControlText(dialog, 140);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PageSequencer(1549);  // not defined: the factory throws CNotSupportedException
+    EXPECT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(shortText, "This operation is not supported.");
+    ASSERT_EQ(CurrentId(), kNotInstalled);
+    EXPECT_EQ(CurrentPage()->previousId, kFirst);
+    EXPECT_TRUE(TestApp().aborted);
+}
+
+TEST_F(PageSequencerTest, WhenEvenPage116CannotBeShownTheRunEnds) {
+    pages.erase(kNotInstalled);
+    DialogAnswerer answer("Warning",
+                          [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    PageSequencer(kFirst);  // not defined either
+    EXPECT_EQ(answer.Answered(), 2);
+    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_FALSE(main_->Exists());
+    EXPECT_TRUE(TestApp().aborted);
+}
+
+TEST_F(PageSequencerTest, APageIsNotDestroyedWhileItsWorkRuns) {
+    // The work lets messages run; meanwhile Cancel (answered Yes) shows page 116, and 116's OK
+    // asks to end the run. The working page stays alive, hidden, until its work returns; its
+    // result is ignored, and the run ends only then.
+    bool sawRetirement = false;
+    bool mainAliveWhileWorking = false;
+    Define(kNotInstalled, {-1});
+    Define(kWorking, {kLast, true, 0, true, [&](InstallPage& page) {
+                          PostMessageA(page.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+                          for (int i = 0; i < 200 && CurrentPage() == &page; ++i) {
+                              PumpMessages();
+                              Sleep(2);
+                          }
+                          sawRetirement = page.IsRetired() && !IsWindowVisible(page.m_hWnd);
+                          PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDOK, 0);
+                          for (int i = 0; i < 10; ++i)
+                              PumpMessages();
+                          mainAliveWhileWorking = main_->Exists();
+                          return kLast;  // ignored: the run has moved on
+                      }});
+    Define(kLast, {});
+    PageSequencer(kWorking);
+    HWND working = CurrentPage()->m_hWnd;
+    Settle();
+    EXPECT_TRUE(sawRetirement);
+    EXPECT_TRUE(mainAliveWhileWorking);
+    EXPECT_FALSE(IsWindow(working));
+    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_FALSE(main_->Exists());
+    EXPECT_NE(LastShownPageId(), kLast);
+    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_EQ(pagesDeleted, 2);
+}
+
+namespace {
+
+class UnmetConditionsPage : public ConditionsPage {
+  public:
+    UnmetConditionsPage() : ConditionsPage(104) {}
+    bool ConditionsMet() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(PageSequencerTest, TheConditionsPageDeclinesOrEndsTheRunUnlessOptionI) {
+    ConditionsPage met(104);
+    EXPECT_FALSE(met.ShouldShow());
+
+    pages[1537] = [] { return new UnmetConditionsPage; };
+    for (bool ignore : {false, true}) {
+        TestApp().ignoreConditions = ignore;
+        PageSequencer(1537);
+        ASSERT_EQ(CurrentId(), 1537);
+        EXPECT_EQ(CurrentPage()->nextId, ignore ? 104 : kNotInstalled);
+    }
+}
+
+TEST_F(PageSequencerTest, ReadingTheProfileLoadsTheTablesAndMovesOn) {
+    TempDir temp;
+    std::string profile = temp / "setup.ini";
+    WritePrivateProfileStringA("destinations", "0", "\\MVKCD\\|-1|", profile.c_str());
+    WritePrivateProfileStringA("groups", "Main", "Program||1|1|1", profile.c_str());
+    WritePrivateProfileStringA("diskettes", "1", "Disk One|x", profile.c_str());
+    TestApp().CreateRunState();
+    *TestApp().profilePath = profile;
+    pages[kWorking] = [] { return new ReadSetupInfoPage(kLast); };
+    Define(kLast, {});
+    PageSequencer(kWorking);
+    Settle();
+    EXPECT_EQ(CurrentId(), kLast);
+    EXPECT_EQ(TestApp().destinationMap->GetRelative(0), "\\MVKCD\\");
+    EXPECT_EQ(TestApp().fileGroupMap->GetCount(), 1u);
+    ASSERT_NE(TestApp().disketteTable->GetLabel(1), nullptr);
+    EXPECT_EQ(*TestApp().disketteTable->GetLabel(1), "Disk One");
+    TestApp().DeleteRunState();
+}

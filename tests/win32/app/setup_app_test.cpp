@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "app/win32/ctl3d_support.h"
+#include "app/win32/license_text.h"
+#include "app/win32/main_wnd.h"
+#include "app/win32/system_program.h"
+#include "paths/install_path.h"
+#include "test_support.h"
+
+namespace {
+
+std::string ModuleBaseName() {
+    InstallPath module;
+    module.SetToModuleFile();
+    std::string name = module.GetFileName();
+    return name.substr(0, name.rfind('.'));
+}
+
+std::string WindowsDirectoryPath() {
+    char buffer[MAX_PATH];
+    UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
+    std::string path(buffer, length);
+    if (path.back() != '\\') path += '\\';
+    return path;
+}
+
+class SetupAppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetupApp& app = TestApp();
+        app.removeMode = app.batchMode = app.ignoreConditions = app.aborted = false;
+        app.notifyThread = 0;
+        app.CreateRunState();
+    }
+    void TearDown() override {
+        TestApp().DeleteRunState();
+        TestApp().removeMode = TestApp().batchMode = TestApp().ignoreConditions = false;
+        TestApp().notifyThread = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(SetupAppTest, StartsWithTheProfileBesideTheProgramAndTheLogInTheWindowsDirectory) {
+    SetupApp& app = TestApp();
+    app.ApplyCommandLine("");
+    InstallPath module;
+    module.SetToModuleFile();
+    module.SetExtension("ini");
+    EXPECT_EQ(app.profilePath->Text(), module.Text());
+    InstallPath folder(PathKind::ModuleDirectory);
+    EXPECT_EQ(app.sourcePath->Text(), folder.Text());
+    EXPECT_EQ(app.logPath->Text(), WindowsDirectoryPath() + "mvktd.log");
+    EXPECT_EQ(app.setupTitle, "Morvek Tandril Setup");
+    EXPECT_EQ(app.programGroup, "Morvek Quillon");
+    EXPECT_EQ(app.productExe, "mvktd.exe");
+    EXPECT_EQ(app.displayName, "MVK Tandril");
+    EXPECT_TRUE(app.writeBack);
+    EXPECT_FALSE(app.removeMode || app.batchMode || app.ignoreConditions);
+    EXPECT_EQ(app.notifyThread, 0u);
+}
+
+TEST_F(SetupAppTest, OptionsSetPathsAndFlags) {
+    struct Case {
+        const char* commandLine;
+        const char* profileDirectory;  // null: beside the program
+        unsigned notifyThread;
+        bool remove, batch, ignore;
+    };
+    const Case cases[] = {
+        {"/D:B:\\DISK1 /B", "B:\\DISK1\\", 0, false, true, false},
+        {"/T:12 /T:34", nullptr, 34, false, false, false},
+        {"/T4711", nullptr, 4711, false, false, false},
+        {"/T0", nullptr, 0, false, false, false},
+        {"/Tabc", nullptr, 0, false, false, false},
+        {"/U:x", nullptr, 0, true, false, false},
+        {"/u /b /i", nullptr, 0, false, false, false},
+        {"/U /D:X:\\ /I", "X:\\", 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        SetUp();
+        SetupApp& app = TestApp();
+        InstallPath expectedProfile = *app.profilePath;
+        app.ApplyCommandLine(c.commandLine);
+        if (c.profileDirectory != nullptr) {
+            EXPECT_EQ(app.profilePath->Text(),
+                      std::string(c.profileDirectory) + ModuleBaseName() + ".ini");
+            EXPECT_EQ(app.sourcePath->Text(), c.profileDirectory);
+        } else {
+            EXPECT_EQ(app.profilePath->Text(), expectedProfile.Text());
+        }
+        EXPECT_EQ(app.notifyThread, c.notifyThread);
+        EXPECT_EQ(app.removeMode, c.remove);
+        EXPECT_EQ(app.batchMode, c.batch);
+        EXPECT_EQ(app.ignoreConditions, c.ignore);
+        TearDown();
+    }
+}
+
+TEST_F(SetupAppTest, BatchModeKeepsTheDefaultProgramGroupForAnEmptyChoice) {
+    SetupApp& app = TestApp();
+    app.SetProgramGroup("");
+    EXPECT_EQ(app.programGroup, "");  // a user's empty choice is taken
+    app.programGroup = "Morvek Quillon";
+    app.batchMode = true;
+    app.SetProgramGroup("");
+    EXPECT_EQ(app.programGroup, "Morvek Quillon");
+    app.SetProgramGroup("Tools");
+    EXPECT_EQ(app.programGroup, "Tools");
+}
+
+TEST(SetupExitCode, IsZeroOnlyForACompletedRun) {
+    EXPECT_EQ(SetupApp::ExitCode(true, false, 115, 0), SetupApp::kExitCompleted);
+    EXPECT_EQ(SetupApp::ExitCode(true, true, 115, 0), SetupApp::kExitAbandoned);
+    EXPECT_EQ(SetupApp::ExitCode(true, false, 116, 0), SetupApp::kExitAbandoned);
+    EXPECT_EQ(SetupApp::ExitCode(false, false, 0, 0), SetupApp::kExitNotStarted);
+}
+
+TEST(SystemProgram, QuotesProgramPathsWithBlanks) {
+    EXPECT_EQ(QuoteProgramPath("C:\\WINDOWS\\SYSTEM\\_virodir.exe"),
+              "C:\\WINDOWS\\SYSTEM\\_virodir.exe");
+    EXPECT_EQ(QuoteProgramPath("C:\\Program Files\\x.exe"), "\"C:\\Program Files\\x.exe\"");
+    EXPECT_EQ(QuoteProgramPath("\"C:\\A B\\x.exe\""), "\"C:\\A B\\x.exe\"");
+    EXPECT_EQ(ProgramCommand("C:\\A B\\_virodir.exe", " /U /PP:C:\\SETUP.ini"),
+              "\"C:\\A B\\_virodir.exe\" /U /PP:C:\\SETUP.ini");
+}
+
+TEST(SystemProgram, NamesProgramsByTheirFullPathInTheSystemFolders) {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    EXPECT_EQ(SystemFilePath(SystemFolder::System, "progman.exe"),
+              std::string(system) + "\\progman.exe");
+    EXPECT_EQ(SystemFilePath(SystemFolder::Windows, "progman.exe"),
+              WindowsDirectoryPath() + "progman.exe");
+}
+
+TEST(Ctl3d, APlantedLibraryBesideTheProgramIsNeverLoaded) {
+    // The test folder holds a planted ctl3d32.dll (fake_ctl3d), found first by a bare name.
+    InstallPath planted(PathKind::ModuleDirectory);
+    planted.SetFileName("ctl3d32.dll");
+    ASSERT_TRUE(planted.Exists());
+    SetCurrentDirectoryA(InstallPath(PathKind::ModuleDirectory).GetDirectory().c_str());
+    {
+        Ctl3dSupport ctl3d;
+        ctl3d.Enable(true);
+        if (ctl3d.Module() != nullptr) {
+            char path[MAX_PATH] = {};
+            GetModuleFileNameA(ctl3d.Module(), path, sizeof path);
+            char system[MAX_PATH];
+            GetSystemDirectoryA(system, sizeof system);
+            EXPECT_EQ(_strnicmp(path, system, std::strlen(system)), 0) << path;
+            EXPECT_EQ(GetProcAddress(ctl3d.Module(), "TandrilPlantedLibrary"), nullptr);
+        }
+        EXPECT_EQ(ctl3d.Disable(), ctl3d.Module() == nullptr ? false : true);
+    }
+    HMODULE loaded = GetModuleHandleA("ctl3d32.dll");
+    if (loaded != nullptr) {
+        EXPECT_EQ(GetProcAddress(loaded, "TandrilPlantedLibrary"), nullptr);
+    }
+}
+
+TEST(LicenseText, IsAHeadingAnEmptyLineAndOneCapitalParagraph) {
+    std::string text = kLicenseAgreementText;
+    EXPECT_EQ(text.size(), 455u);
+    ASSERT_EQ(text.rfind("LICENSE AGREEMENT\r\n\r\n", 0), 0u);
+    std::string paragraph = text.substr(21);
+    ASSERT_GE(paragraph.size(), 2u);
+    EXPECT_EQ(paragraph.substr(paragraph.size() - 2), "\r\n");
+    paragraph.resize(paragraph.size() - 2);
+    for (char c : paragraph) {
+        EXPECT_NE(c, '\r');
+        EXPECT_NE(c, '\n');
+        EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << c;
+    }
+}
+
+TEST(Backdrop, RowColoursFollowTheRamp) {
+    const COLORREF red = CMainWnd::kTopColor, black = CMainWnd::kBottomColor;
+    EXPECT_EQ(CMainWnd::RampColor(red, black, 0, 480), RGB(255, 0, 0));
+    EXPECT_EQ(CMainWnd::RampColor(red, black, 240, 480), RGB(128, 0, 0));
+    EXPECT_EQ(CMainWnd::RampColor(red, black, 479, 480), RGB(1, 0, 0));
+    EXPECT_EQ(CMainWnd::RampColor(RGB(0, 0, 0), RGB(10, 20, 30), 1, 2), RGB(5, 10, 15));
+}
+
+TEST(Backdrop, PaletteHoldsTheSystemColoursThenTheShades) {
+    std::vector<PALETTEENTRY> system(20, PALETTEENTRY{1, 2, 3, 0});
+    std::vector<PALETTEENTRY> entries =
+        CMainWnd::RampPaletteEntries(system, 256, CMainWnd::kTopColor, CMainWnd::kBottomColor);
+    ASSERT_EQ(entries.size(), 256u);
+    EXPECT_EQ(entries[19].peRed, 1);
+    EXPECT_EQ(entries[20].peRed, 255);
+    EXPECT_EQ(entries[21].peRed, 254);
+    EXPECT_EQ(entries[255].peRed, 2);
+    EXPECT_EQ(entries[255].peGreen, 0);
+    EXPECT_TRUE(CMainWnd::RampPaletteEntries(system, 0, 0, 0).empty());
+    EXPECT_TRUE(CMainWnd::RampPaletteEntries(system, 20, 0, 0).empty());
+}
+
+TEST(Backdrop, IsMaximisedOrMinimisedInBatchModeWithoutAPaletteOnTrueColour) {
+    for (bool batch : {false, true}) {
+        TestApp().batchMode = batch;
+        TestApp().setupTitle = "Morvek Tandril Setup";
+        CMainWnd* main = new CMainWnd;
+        ASSERT_TRUE(main->CreateMainWindow());
+        HWND hwnd = main->m_hWnd;
+        EXPECT_EQ(IsIconic(hwnd) != FALSE, batch);
+        EXPECT_EQ(IsZoomed(hwnd) != FALSE, !batch);
+        char title[64] = {};
+        GetWindowTextA(hwnd, title, sizeof title);
+        EXPECT_STREQ(title, "Morvek Tandril Setup");
+        HDC screen = GetDC(nullptr);
+        bool paletteDisplay = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+        ReleaseDC(nullptr, screen);
+        if (!paletteDisplay) {
+            EXPECT_EQ(main->GetPalette()->GetSafeHandle(), nullptr);
+        }
+        DestroyWindow(hwnd);  // deletes the object
+        EXPECT_FALSE(IsWindow(hwnd));
+    }
+    TestApp().batchMode = false;
+    TakeQuit();
+}
