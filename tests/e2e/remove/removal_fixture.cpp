@@ -2,13 +2,13 @@
 // a removal can be tested without running the install. It reads a description (one command per
 // line, words as in the robot's scripts):
 //
-//   destination ID RELATIVE PARENT DIRECTORY   a destination of the log (DIRECTORY in directory form)
-//   group NAME                                 a file group
-//   file GROUP NAME ID [INSTALLED]             creates the file in destination ID and logs it; a file
+//   destination ID RELATIVE PARENT DIRECTORY   a destination of the log (DIRECTORY in directory
+//   form) group NAME                                 a file group file GROUP NAME ID [INSTALLED]
+//   creates the file in destination ID and logs it; a file
 //                                              of the System directory (-3) gets one more use count
 //   logged GROUP NAME ID                       logs a file that is not on disk
-//   many GROUP COUNT ID                        logs COUNT files MISS0000.TXT... that are not on disk
-//   target PROGRAM TITLE PATH                  a program item (written back with its path)
+//   many GROUP COUNT ID                        logs COUNT files MISS0000.TXT... that are not on
+//   disk target PROGRAM TITLE PATH                  a program item (written back with its path)
 //   register DIRECTORY SETUP_NAME              App Paths, Uninstall entry and install root
 //   items GROUP_NAME                           creates the program items of the targets (DDE)
 //   nolog                                      writes no tables into the log (a log without
@@ -45,7 +45,9 @@ struct Fixture {
     bool writeTables = true;
 };
 
-std::int16_t Id(const std::string& word) { return static_cast<std::int16_t>(std::atoi(word.c_str())); }
+std::int16_t Id(const std::string& word) {
+    return static_cast<std::int16_t>(std::atoi(word.c_str()));
+}
 
 InstallPath FilePath(const Fixture& fixture, const std::string& name, std::int16_t id) {
     InstallPath path(fixture.destinations.GetPath(id));
@@ -57,8 +59,8 @@ bool CreateFileWithText(const InstallPath& path) {
     InstallPath folder(path);
     folder.SetFileName("");
     folder.MakeDirectory(true);
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const char text[] = "installed by the removal fixture\r\n";
     DWORD written = 0;
