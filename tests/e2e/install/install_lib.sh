@@ -82,3 +82,23 @@ expect_no_temporary_files() {
     found=$(find "$@" -maxdepth 1 -type f 2>/dev/null | grep -E '/[0-9A-Fa-f]{8}(\.[^/]*)?$' || true)
     [ -z "$found" ] || e2e_fail "temporary files left: $found"
 }
+
+# swap_diskettes DRIVE: serves the robot's diskette requests in the background until the robot
+# ends. The robot writes $E2E_WORK/want-NN (signal) to ask for the folder DISKNN of $SET_DIR in the
+# drive and waits for $E2E_WORK/mapped-NN; a request may carry a tag (want-NN-TAG, mapped-NN-TAG)
+# when the same diskette is asked for twice.
+swap_diskettes() {
+    local drive=$1
+    (
+        while kill -0 "$E2E_ROBOT_PID" 2>/dev/null; do
+            for request in "$E2E_WORK"/want-*; do
+                [ -e "$request" ] || continue
+                local name=${request##*/want-}
+                map_drive "$drive" "$SET_DIR/DISK${name%%-*}"
+                rm -f "$request"
+                touch "$E2E_WORK/mapped-$name"
+            done
+            sleep 0.05
+        done
+    ) &
+}
