@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The main job, end to end: installs the Debian packages (through sudo when not root), builds the
+# native and the Windows configurations, makes a small Tandril diskette set with disktool, and runs
+# setup.exe from it under Wine on a private Xvfb display in batch mode (/B: no page waits for
+# input). It then shows what the install left: the exit code, the installed files, the uninstall
+# log, the registry entries and the Program Manager item, and a screenshot of the backdrop.
+# DEMO_SKIP_DEPS=1 skips the package step; DEMO_BUILD_PREFIX=build/x builds in build/x-native and
+# build/x-windows instead of the presets' folders. Everything the demo makes is in build/demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=${JOBS:-$(nproc)}
+DEMO=$ROOT/build/demo
+
+stage() { printf '\n== %s\n' "$*"; }
+
+if [ "${DEMO_SKIP_DEPS:-0}" != 1 ]; then
+    stage "Debian packages"
+    scripts/install-deps.sh
+fi
+
+if [ -n "${DEMO_BUILD_PREFIX:-}" ]; then
+    NATIVE_DIR=$ROOT/${DEMO_BUILD_PREFIX}-native
+    WINDOWS_DIR=$ROOT/${DEMO_BUILD_PREFIX}-windows
+    configure_native() { cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
+    configure_windows() {
+        cmake -S . -B "$WINDOWS_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"
+    }
+else
+    NATIVE_DIR=$ROOT/build/native
+    WINDOWS_DIR=$ROOT/build/windows
+    configure_native() { cmake --preset native; }
+    configure_windows() { cmake --preset windows; }
+fi
+
+stage "native build (portable core, disktool)"
+configure_native >/dev/null
+cmake --build "$NATIVE_DIR" -j "$JOBS"
+stage "Windows build (setup.exe)"
+configure_windows >/dev/null
+cmake --build "$WINDOWS_DIR" -j "$JOBS"
+SETUP_EXE=$WINDOWS_DIR/src/app/win32/setup.exe
+DISKTOOL=$(find "$NATIVE_DIR/tools" -type f -name disktool -perm -u+x | head -n 1)
+[ -x "$SETUP_EXE" ] || { echo "no setup.exe was built" >&2; exit 1; }
+[ -n "$DISKTOOL" ] || { echo "no native disktool was built" >&2; exit 1; }
+
+stage "a diskette set of a small product"
+rm -rf "$DEMO"
+mkdir -p "$DEMO/product/bin" "$DEMO/product/doc" "$DEMO/product/data"
+head -c 40000 /dev/urandom >"$DEMO/product/bin/TANDRIL.EXE"
+(yes "Tandril demonstration text, compressed on the diskettes." || true) | head -c 120000 \
+    >"$DEMO/product/data/SAMPLES.DAT"
+printf 'Tandril\r\nA demonstration install.\r\n' >"$DEMO/product/doc/README.TXT"
+cat >"$DEMO/product/set.manifest" <<'MANIFEST'
+[diskettes]
+1 = Tandril Disk 1 - Setup
+2 = Tandril Disk 2
+[destinations]
+0 = \TANDRIL | -1
+1 = DATA | 0
+[groups]
+Program = Program files | The Tandril program | 1 | 1 | 1
+Samples = Sample files | Examples | 1 | 1 | 1
+[targets]
+TANDRIL.EXE = 0 | -1 | 0 | Tandril | |
+[files]
+bin/TANDRIL.EXE = Program | 0 | PROGRAM.AR1 | auto
+doc/README.TXT = Program | 0 | plain
+data/SAMPLES.DAT = Samples | 1 | SAMPLES.AR1 | zlib
+MANIFEST
+(cd "$DEMO/product" && "$DISKTOOL" build set.manifest ../set --capacity 40000 --cluster 1)
+cp "$SETUP_EXE" "$DEMO/set/DISK01/setup.exe"
+ls -l "$DEMO"/set/DISK*
+
+stage "setup.exe /B under Wine and Xvfb"
+source scripts/wine-env.sh
+wine_prepare_prefix
+wine_clone_prefix "$DEMO/prefix"
+wine_start_display
+trap wine_stop EXIT
+wineserver -p >/dev/null 2>&1 </dev/null
+DRIVE_C=$WINEPREFIX/drive_c
+mkdir -p "$DRIVE_C/DEMOSRC"
+cp -a "$DEMO"/set/DISK* "$DRIVE_C/DEMOSRC/"
+status=0
+wine 'C:\DEMOSRC\DISK01\setup.exe' /B >"$DEMO/wine.log" 2>&1 </dev/null &
+SETUP_PID=$!
+sleep 1.5
+import -window root -display "$DISPLAY" "$DEMO/screen.png" 2>/dev/null || true
+wait "$SETUP_PID" || status=$?
+
+stage "result"
+case $status in
+    0) echo "setup.exe ended with exit code 0: the install completed" ;;
+    1) echo "setup.exe ended with exit code 1: the install was abandoned or failed" ;;
+    2) echo "setup.exe ended with exit code 2: it could not start (no main window)" ;;
+    *) echo "setup.exe ended with exit code $status" ;;
+esac
+echo
+echo "installed files (C:\\TANDRIL):"
+(cd "$DRIVE_C" && find TANDRIL -type f -exec ls -l {} + 2>/dev/null) || echo "  (none)"
+for file in bin/TANDRIL.EXE doc/README.TXT; do
+    name=$(basename "$file")
+    if cmp -s "$DEMO/product/$file" "$DRIVE_C/TANDRIL/$name"; then echo "  $name: same bytes"; fi
+done
+if cmp -s "$DEMO/product/data/SAMPLES.DAT" "$DRIVE_C/TANDRIL/DATA/SAMPLES.DAT"; then
+    echo "  DATA/SAMPLES.DAT: same bytes (expanded from zlib, across two diskettes)"
+fi
+echo
+echo "uninstall log (C:\\windows\\mvktd.log):"
+tr -d '\r' <"$DRIVE_C/windows/mvktd.log" 2>/dev/null | sed 's/^/  /' || echo "  (none)"
+echo
+echo "registry:"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\mvktd.exe' 2>/dev/null \
+    </dev/null | tr -d '\r' | sed '/^$/d; s/^/  /' || echo "  (no App Paths entry)"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MVK Tandril' 2>/dev/null \
+    </dev/null | tr -d '\r' | sed '/^$/d; s/^/  /' || echo "  (no Uninstall entry)"
+echo
+echo "Program Manager item:"
+find "$DRIVE_C/users" -path '*Start Menu/Programs/*' -name '*.lnk' 2>/dev/null | sed "s|$DRIVE_C/||; s/^/  /"
+echo
+echo "screenshot of the run: $DEMO/screen.png"
+exit "$status"
