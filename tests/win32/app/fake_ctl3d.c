@@ -17,4 +17,6 @@ __declspec(dllexport) BOOL WINAPI Ctl3dUnregister(HINSTANCE instance) {
     return TRUE;
 }
 
-__declspec(dllexport) int TandrilPlantedLibrary(void) { return 1; }
+__declspec(dllexport) int TandrilPlantedLibrary(void) {
+    return 1;
+}
