@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-20}
 BUILD=${FUZZ_BUILD_DIR:-build/fuzz}
-TARGETS=(lzh_decoder archive_reader)
+TARGETS=(lzh_decoder archive_reader ini_document command_line)
 
 missing=0
 for t in "${TARGETS[@]}"; do [ -x "$BUILD/fuzz/fuzz_$t" ] || missing=1; done
