@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for SECONDS (default 20) from its seed corpus in fuzz/corpus/<target>.
-# Builds the `fuzz` preset first when its targets are missing. New corpus entries go to
+# Builds the fuzz targets of the `fuzz` preset first. New corpus entries go to
 # build/fuzz/corpus/<target>, crash inputs to build/fuzz/artifacts/. Exits non-zero when a target
 # finds a crash, a hang or a sanitizer report.
 set -euo pipefail
@@ -9,12 +9,9 @@ SECONDS_EACH=${1:-20}
 BUILD=${FUZZ_BUILD_DIR:-build/fuzz}
 TARGETS=(lzh_decoder archive_reader ini_document command_line)
 
-missing=0
-for t in "${TARGETS[@]}"; do [ -x "$BUILD/fuzz/fuzz_$t" ] || missing=1; done
-if [ "$missing" = 1 ]; then
-    cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz --target "${TARGETS[@]/#/fuzz_}"
-fi
+# Builds only the fuzz targets (ninja makes this a no-op when they are current).
+if [ ! -f "$BUILD/build.ninja" ]; then cmake --preset fuzz >/dev/null; fi
+cmake --build "$BUILD" --target "${TARGETS[@]/#/fuzz_}"
 
 mkdir -p "$BUILD/artifacts"
 status=0

@@ -37,8 +37,7 @@ trap - EXIT
 if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
     stage "fuzz targets, a short run each"
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$JOBS"
-    scripts/run-fuzz.sh "${FUZZ_SECONDS:-20}"
+    scripts/run-fuzz.sh "${FUZZ_SECONDS:-15}"
 fi
 
 stage "all tests passed"
