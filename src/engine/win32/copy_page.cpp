@@ -44,6 +44,7 @@ int CopyPage::DoWork() {
     tables.targets = app->targetMap.get();
     tables.logPath = *app->logPath;
     CopyEngine engine(*this, tables);
+    if (cancelPending_) engine.RequestCancel();
     engine_ = &engine;
     CopyEngine::Outcome outcome;
     try {
@@ -64,7 +65,11 @@ int CopyPage::DoWork() {
 }
 
 void CopyPage::OnCancel() {
-    if (engine_ != nullptr) engine_->RequestCancel();
+    // A press before the work has started is kept for it.
+    if (engine_ != nullptr)
+        engine_->RequestCancel();
+    else
+        cancelPending_ = true;
 }
 
 InstallPath CopyPage::GetSourcePath() const {

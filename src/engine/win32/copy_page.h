@@ -45,4 +45,5 @@ class CopyPage : public InstallPage, public CopyEnvironment {
   private:
     GaugeControl gauge_{1, 1, 0};
     CopyEngine* engine_ = nullptr;  // while the work runs
+    bool cancelPending_ = false;    // Cancel pressed before the work started
 };
