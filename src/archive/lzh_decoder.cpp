@@ -23,12 +23,15 @@ void LzhDecoder::Start(StreamCodec* source, std::uint32_t storedSize) {
     blockLeft_ = 0;
     pendingLength_ = 0;
     copyPosition_ = 0;
+    cancelled_ = false;
 }
 
 bool LzhDecoder::FillInput() {
     if (compressedLeft_ == 0) return false;
     unsigned n = compressedLeft_ < kInputSize ? compressedLeft_ : kInputSize;
     unsigned got = source_->ReadBlock(input_, n);
+    // The codec can only be cancelled from a hook inside its source's Read.
+    cancelled_ = source_->IsCancelled();
     // A source that delivers nothing has nothing more for this member.
     compressedLeft_ = got == 0 ? 0 : compressedLeft_ - got;
     inPos_ = input_;
@@ -56,12 +59,13 @@ unsigned LzhDecoder::Take(unsigned k) {
     return value;
 }
 
-unsigned LzhDecoder::WalkTree(unsigned node, unsigned tableBits, unsigned symbolCount) const {
+unsigned LzhDecoder::WalkTree(unsigned node, unsigned tableBits, unsigned symbolCount,
+                              std::uint64_t bits) const {
     std::uint64_t mask = std::uint64_t{1} << (63 - tableBits);
     std::uint64_t last = std::uint64_t{1} << (64 - kMaxCodeLength);
     while (node >= symbolCount) {
         if (mask < last) ThrowCorruptTable();
-        node = (bits_ & mask) ? right_[node] : left_[node];
+        node = (bits & mask) ? right_[node] : left_[node];
         mask >>= 1;
     }
     return node;
@@ -72,6 +76,18 @@ void LzhDecoder::StartBlock() {
     ReadAuxLengths(kCodeLengthCount, 5, 3);
     ReadCharLengths();
     ReadAuxLengths(kPositionCount, 4, kNoSpecialIndex);
+    MakeFastTable(charTable_, 1u << kCharTableBits, charLength_, kCharCount, charFast_);
+    MakeFastTable(auxTable_, 1u << kAuxTableBits, auxLength_, kPositionCount, auxFast_);
+}
+
+void LzhDecoder::MakeFastTable(const std::uint16_t* table, unsigned size,
+                               const std::uint8_t* lengths, unsigned symbolCount,
+                               std::uint32_t* fast) {
+    for (unsigned i = 0; i < size; ++i) {
+        std::uint32_t entry = table[i];
+        unsigned length = entry < symbolCount ? lengths[entry] : 0u;
+        fast[i] = entry << kFastSymbolShift | length;
+    }
 }
 
 void LzhDecoder::ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex) {
@@ -129,7 +145,7 @@ void LzhDecoder::ReadCharLengths() {
     while (i < n) {
         Refill();
         unsigned c = auxTable_[Peek(kAuxTableBits)];
-        if (c >= kCodeLengthCount) c = WalkTree(c, kAuxTableBits, kCodeLengthCount);
+        if (c >= kCodeLengthCount) c = WalkTree(c, kAuxTableBits, kCodeLengthCount, bits_);
         Consume(auxLength_[c]);
         if (c > 2) {
             charLength_[i++] = static_cast<std::uint8_t>(c - 2);
@@ -153,44 +169,97 @@ void LzhDecoder::Decode(unsigned n, unsigned char* window) {
         copyPosition_ = static_cast<std::uint16_t>((copyPosition_ + 1) & kWindowMask);
         if (r == n) return;
     }
-    while (r < n) {
-        if (source_->IsCancelled()) return;
+    while (r < n && !cancelled_) {
         if (blockLeft_ == 0) StartBlock();
-        --blockLeft_;
-
-        // One refill covers a symbol, a distance code and its extra bits (at most 44 bits).
         Refill();
-        unsigned s = charTable_[Peek(kCharTableBits)];
-        if (s >= kCharCount) s = WalkTree(s, kCharTableBits, kCharCount);
-        Consume(charLength_[s]);
+        // The codec can be cancelled only from a hook inside a read of the source.
+        if (cancelled_) return;
+        r = DecodeRun(n, window, r);
+    }
+}
+
+unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
+    // The bit reader lives in locals here: a store into the window may alias any member, which
+    // would otherwise be reloaded after every output byte.
+    std::uint64_t bits = bits_;
+    unsigned count = count_;
+    const unsigned char* pos = inPos_;
+    const unsigned char* const end = inEnd_;
+    std::uint16_t blockLeft = blockLeft_;
+
+    // On entry at least 56 bits are in `bits`; one symbol, a distance code and its extra bits
+    // take at most 44.
+    for (;;) {
+        --blockLeft;
+        std::uint32_t entry = charFast_[bits >> (64 - kCharTableBits)];
+        unsigned s = entry >> kFastSymbolShift;
+        unsigned used = entry & kFastLengthMask;
+        if (s >= kCharCount) {
+            s = WalkTree(s, kCharTableBits, kCharCount, bits);
+            used = charLength_[s];
+        }
+        bits <<= used;
+        count -= used;
         if (s < 256) {
             window[r++] = static_cast<unsigned char>(s);
-            continue;
-        }
-
-        unsigned length = s - 253;
-        unsigned j = auxTable_[Peek(kAuxTableBits)];
-        if (j >= kPositionCount) j = WalkTree(j, kAuxTableBits, kPositionCount);
-        Consume(auxLength_[j]);
-        unsigned distance = j;
-        if (j > 1) {
-            distance = (1u << (j - 1)) + Peek(j - 1);
-            Consume(j - 1);
-        }
-
-        unsigned from = (r - distance - 1) & kWindowMask;
-        unsigned copy = n - r < length ? n - r : length;
-        if (from + copy <= kWindowSize && (from >= r || from + copy <= r)) {
-            // No wrap and no byte of this copy is read after it was written.
-            std::memmove(window + r, window + from, copy);
         } else {
-            for (unsigned k = 0; k < copy; ++k)
-                window[r + k] = window[(from + k) & kWindowMask];
+            unsigned length = s - 253;
+            entry = auxFast_[bits >> (64 - kAuxTableBits)];
+            unsigned j = entry >> kFastSymbolShift;
+            used = entry & kFastLengthMask;
+            if (j >= kPositionCount) {
+                j = WalkTree(j, kAuxTableBits, kPositionCount, bits);
+                used = auxLength_[j];
+            }
+            bits <<= used;
+            count -= used;
+            unsigned distance = j;
+            if (j > 1) {
+                distance = (1u << (j - 1)) + static_cast<unsigned>(bits >> (65 - j));
+                bits <<= j - 1;
+                count -= j - 1;
+            }
+            unsigned copy = n - r < length ? n - r : length;
+            unsigned from = CopyMatch(window, r, distance, copy);
+            r += copy;
+            if (copy < length) {
+                // The chunk is full; the rest of the match starts the next one.
+                pendingLength_ = static_cast<std::int32_t>(length - copy);
+                copyPosition_ = static_cast<std::uint16_t>((from + copy) & kWindowMask);
+                break;
+            }
         }
-        r += copy;
-        if (copy < length) {
-            pendingLength_ = static_cast<std::int32_t>(length - copy);
-            copyPosition_ = static_cast<std::uint16_t>((from + copy) & kWindowMask);
+        if (r == n || blockLeft == 0) break;
+        if (count <= 56) {
+            if (end - pos < 8) break;  // the slow refill takes over
+            bits |= LoadBigEndian64(pos) >> count;
+            pos += (63 - count) >> 3;
+            count |= 56;
         }
     }
+    bits_ = bits;
+    count_ = count;
+    inPos_ = pos;
+    blockLeft_ = blockLeft;
+    return r;
+}
+
+unsigned LzhDecoder::CopyMatch(unsigned char* window, unsigned r, unsigned distance,
+                               unsigned copy) {
+    unsigned from = (r - distance - 1) & kWindowMask;
+    unsigned char* out = window + r;
+    if (distance >= 7 && from + copy <= kWindowSize) {
+        // Source and destination are 8 or more bytes apart and the source does not wrap: eight
+        // bytes at a time read nothing this copy has written.
+        const unsigned char* in = window + from;
+        unsigned k = 0;
+        for (; k + 8 <= copy; k += 8)
+            std::memmove(out + k, in + k, 8);
+        for (; k < copy; ++k)
+            out[k] = in[k];
+    } else {
+        for (unsigned k = 0; k < copy; ++k)
+            out[k] = window[(from + k) & kWindowMask];
+    }
+    return from;
 }

@@ -75,10 +75,21 @@ class LzhDecoder {
     }
     // Refills, then takes k bits (0 <= k <= 16).
     unsigned Take(unsigned k);
-    // Walks the tree below table entry `node` with the bits after the top `tableBits`.
-    unsigned WalkTree(unsigned node, unsigned tableBits, unsigned symbolCount) const;
+    // Walks the tree below table entry `node` with the bits of `bits` after its top `tableBits`.
+    unsigned WalkTree(unsigned node, unsigned tableBits, unsigned symbolCount,
+                      std::uint64_t bits) const;
 
     void StartBlock();
+    // Decodes symbols into window[r..n-1] until the chunk is full, the block ends or the input
+    // buffer runs low; needs at least 56 bits in the bit reader. Returns the new r.
+    unsigned DecodeRun(unsigned n, unsigned char* window, unsigned r);
+    // Copies `copy` bytes of a match at `distance` to window[r]; returns the source position.
+    static unsigned CopyMatch(unsigned char* window, unsigned r, unsigned distance, unsigned copy);
+    static constexpr std::uint32_t kFastLengthMask = 0xFF;
+    static constexpr unsigned kFastSymbolShift = 8;
+    static void MakeFastTable(const std::uint16_t* table, unsigned size,
+                              const std::uint8_t* lengths, unsigned symbolCount,
+                              std::uint32_t* fast);
     void ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex);
     void ReadCharLengths();
 
@@ -88,6 +99,7 @@ class LzhDecoder {
     const unsigned char* inPos_ = nullptr;
     const unsigned char* inEnd_ = nullptr;
     std::uint32_t compressedLeft_ = 0;  // stored bytes not yet pulled from the source
+    bool cancelled_ = false;            // the source codec was cancelled during a read
 
     std::uint16_t blockLeft_ = 0;  // symbols still to decode in the current block
     std::int32_t pendingLength_ = 0;
@@ -97,6 +109,10 @@ class LzhDecoder {
     std::uint8_t auxLength_[kCodeLengthCount];
     std::uint16_t charTable_[1u << kCharTableBits];
     std::uint16_t auxTable_[1u << kAuxTableBits];
+    // The lookup tables again with each symbol's code length beside it (symbol << 8 | length),
+    // so that a symbol takes one load; tree roots have length 0.
+    std::uint32_t charFast_[1u << kCharTableBits];
+    std::uint32_t auxFast_[1u << kAuxTableBits];
     std::uint16_t left_[2 * kCharCount - 1];
     std::uint16_t right_[2 * kCharCount - 1];
     unsigned char input_[kInputSize];

@@ -8,8 +8,8 @@
 
 ZLibCodec::ZLibCodec()
     : stream_(new z_stream),
-      input_(new unsigned char[kBufferSize]),
-      output_(new unsigned char[kBufferSize]) {
+      input_(new unsigned char[kInputSize]),
+      output_(new unsigned char[kOutputSize]) {
     std::memset(stream_.get(), 0, sizeof(z_stream));
 }
 
@@ -48,25 +48,25 @@ void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
     z.avail_in = 0;
     std::uint32_t inputTotal = 0;
     z.next_out = output_.get();
-    z.avail_out = kBufferSize;
+    z.avail_out = kOutputSize;
     while (static_cast<std::uint32_t>(z.total_out) != expandedSize) {
         if (z.avail_in == 0) {
             std::uint32_t n = storedSize - inputTotal;
-            if (n >= kBufferSize) n = kBufferSize;
+            if (n >= kInputSize) n = kInputSize;
             z.avail_in = ReadBlock(input_.get(), n);
             z.next_in = input_.get();
             inputTotal += z.avail_in;
         }
         if (z.avail_out == 0) {
-            WriteBlock(output_.get(), kBufferSize);
+            WriteBlock(output_.get(), kOutputSize);
             z.next_out = output_.get();
-            z.avail_out = kBufferSize;
+            z.avail_out = kOutputSize;
         }
         int result = inflate(&z, Z_NO_FLUSH);
         if (result == Z_STREAM_END) break;
         MapZLibResult(result);
     }
-    WriteBlock(output_.get(), kBufferSize - z.avail_out);
+    WriteBlock(output_.get(), kOutputSize - z.avail_out);
     streamOpen_ = false;
     MapZLibResult(inflateEnd(&z));
 }

@@ -10,7 +10,11 @@
 
 class ZLibCodec : public StreamCodec {
   public:
-    static constexpr unsigned kBufferSize = 4096;
+    // Larger than the 4096-byte blocks of the reader: fewer inflate calls and window copies, and
+    // output writes large enough to bypass the file's own buffer. Read still splits the input
+    // into blocks, so the block hook runs every 4096 stored bytes.
+    static constexpr unsigned kInputSize = 32768;
+    static constexpr unsigned kOutputSize = 131072;
     ZLibCodec();
     ~ZLibCodec() override;
 
