@@ -72,7 +72,9 @@ unsigned LzhDecoder::WalkTree(unsigned node, unsigned tableBits, unsigned symbol
 }
 
 void LzhDecoder::StartBlock() {
-    blockLeft_ = static_cast<std::uint16_t>(Take(16));
+    // A count of 0 stands for 65536 symbols (the 16-bit count wraps when the first is taken).
+    blockLeft_ = Take(16);
+    if (blockLeft_ == 0) blockLeft_ = 65536;
     ReadAuxLengths(kCodeLengthCount, 5, 3);
     ReadCharLengths();
     ReadAuxLengths(kPositionCount, 4, kNoSpecialIndex);
@@ -185,7 +187,7 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
     unsigned count = count_;
     const unsigned char* pos = inPos_;
     const unsigned char* const end = inEnd_;
-    std::uint16_t blockLeft = blockLeft_;
+    std::uint32_t blockLeft = blockLeft_;
 
     // On entry at least 56 bits are in `bits`; one symbol, a distance code and its extra bits
     // take at most 44.
@@ -230,11 +232,14 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
             }
         }
         if (r == n || blockLeft == 0) break;
-        if (count <= 56) {
-            if (end - pos < 8) break;  // the slow refill takes over
+        if (end - pos >= 8) {
+            // Refill on every step, without a branch on the bit count: with more than 56 bits
+            // it adds no byte, and OR-ing in stream bits that are already there changes nothing.
             bits |= LoadBigEndian64(pos) >> count;
             pos += (63 - count) >> 3;
             count |= 56;
+        } else if (count <= 56) {
+            break;  // the slow refill takes over
         }
     }
     bits_ = bits;

@@ -101,7 +101,7 @@ class LzhDecoder {
     std::uint32_t compressedLeft_ = 0;  // stored bytes not yet pulled from the source
     bool cancelled_ = false;            // the source codec was cancelled during a read
 
-    std::uint16_t blockLeft_ = 0;  // symbols still to decode in the current block
+    std::uint32_t blockLeft_ = 0;  // symbols still to decode in the current block (1-65536)
     std::int32_t pendingLength_ = 0;
     std::uint16_t copyPosition_ = 0;
 

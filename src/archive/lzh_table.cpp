@@ -24,57 +24,66 @@ void LzhDecoder::MakeTable(unsigned symbolCount, const std::uint8_t* lengths, un
 
     // Codes are 16-bit numbers: a code of length L covers 2^(16-L) of them. A proper code covers
     // exactly 65536; no code at all leaves every entry 0.
-    std::uint32_t start[kMaxCodeLength + 2];
-    start[1] = 0;
+    std::uint32_t total = 0;
     for (unsigned length = 1; length <= kMaxCodeLength; ++length)
-        start[length + 1] = start[length] + (count[length] << (kMaxCodeLength - length));
-    if (start[kMaxCodeLength + 1] == 0) {
+        total += count[length] << (kMaxCodeLength - length);
+    if (total == 0) {
         for (unsigned i = 0; i < tableSize; ++i)
             table[i] = 0;
         return;
     }
-    if (start[kMaxCodeLength + 1] != 1u << kMaxCodeLength) ThrowCorruptTable();
+    if (total != 1u << kMaxCodeLength) ThrowCorruptTable();
 
-    for (unsigned i = 0; i < tableSize; ++i)
-        table[i] = kEmpty;
+    // Symbols in canonical order: shorter codes first, by symbol within one length.
+    unsigned order[kCharCount];
+    unsigned next[kMaxCodeLength + 2];
+    next[1] = 0;
+    for (unsigned length = 1; length <= kMaxCodeLength; ++length)
+        next[length + 1] = next[length] + count[length];
+    for (unsigned symbol = 0; symbol < symbolCount; ++symbol)
+        if (lengths[symbol] != 0)
+            order[next[lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
+    const unsigned used = next[kMaxCodeLength + 1];
+
+    // Codes of up to tableBits fill every entry that begins with them; they come first and
+    // cover the table from entry 0 without gaps.
     const unsigned dropBits = kMaxCodeLength - tableBits;
+    std::uint32_t code = 0;
+    unsigned k = 0;
+    for (; k < used && lengths[order[k]] <= tableBits; ++k) {
+        const unsigned symbol = order[k];
+        const std::uint32_t weight = 1u << (kMaxCodeLength - lengths[symbol]);
+        for (std::uint32_t e = code >> dropBits, last = (code + weight) >> dropBits; e < last; ++e)
+            table[e] = static_cast<std::uint16_t>(symbol);
+        code += weight;
+    }
+    for (std::uint32_t e = code >> dropBits; e < tableSize; ++e)
+        table[e] = kEmpty;
+
+    // Longer codes: a tree below the entry of their first tableBits bits; the following bits
+    // pick the left (0) or right (1) child, nodes numbered from symbolCount upward.
     unsigned nextNode = symbolCount;
     const unsigned nodeLimit = 2 * symbolCount - 1;
-
-    for (unsigned length = 1; length <= kMaxCodeLength; ++length) {
-        if (count[length] == 0) continue;
-        const std::uint32_t weight = 1u << (kMaxCodeLength - length);
-        for (unsigned symbol = 0; symbol < symbolCount; ++symbol) {
-            if (lengths[symbol] != length) continue;
-            const std::uint32_t code = start[length];
-            start[length] += weight;
-            if (length <= tableBits) {
-                std::uint32_t first = code >> dropBits;
-                std::uint32_t last = first + (weight >> dropBits);
-                for (std::uint32_t k = first; k < last; ++k)
-                    table[k] = static_cast<std::uint16_t>(symbol);
-                continue;
+    for (; k < used; ++k) {
+        const unsigned symbol = order[k];
+        const unsigned length = lengths[symbol];
+        std::uint16_t* slot = &table[code >> dropBits];
+        for (unsigned bit = dropBits; bit-- > kMaxCodeLength - length;) {
+            if (*slot == kEmpty) {
+                if (nextNode >= nodeLimit) ThrowCorruptTable();
+                left_[nextNode] = right_[nextNode] = kEmpty;
+                *slot = static_cast<std::uint16_t>(nextNode++);
+            } else if (*slot < symbolCount) {
+                ThrowCorruptTable();  // a shorter code is a prefix of this one
             }
-            // Longer codes: a tree below the entry of their first tableBits bits.
-            std::uint16_t* slot = &table[code >> dropBits];
-            for (unsigned bit = dropBits; bit-- > kMaxCodeLength - length;) {
-                if (*slot == kEmpty) {
-                    if (nextNode >= nodeLimit) ThrowCorruptTable();
-                    left_[nextNode] = right_[nextNode] = kEmpty;
-                    *slot = static_cast<std::uint16_t>(nextNode++);
-                } else if (*slot < symbolCount) {
-                    ThrowCorruptTable();  // a shorter code is a prefix of this one
-                }
-                slot = (code >> bit) & 1 ? &right_[*slot] : &left_[*slot];
-            }
-            if (*slot != kEmpty) ThrowCorruptTable();
-            *slot = static_cast<std::uint16_t>(symbol);
+            slot = (code >> bit) & 1 ? &right_[*slot] : &left_[*slot];
         }
+        if (*slot != kEmpty) ThrowCorruptTable();
+        *slot = static_cast<std::uint16_t>(symbol);
+        code += 1u << (kMaxCodeLength - length);
     }
-    // A complete code leaves no entry and no child empty; check anyway, since the decoder follows
-    // these links without further tests.
-    for (unsigned i = 0; i < tableSize; ++i)
-        if (table[i] == kEmpty) ThrowCorruptTable();
+    // A complete code leaves no child empty; check anyway, since the decoder follows these links
+    // without further tests.
     for (unsigned node = symbolCount; node < nextNode; ++node)
         if (left_[node] == kEmpty || right_[node] == kEmpty) ThrowCorruptTable();
 }
