@@ -15,7 +15,7 @@ BUILD=${BENCH_BUILD_DIR:-build/bench}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target archive_bench >/dev/null
 BENCH="$BUILD/bench/archive_bench"
-WORK=$(mktemp -d)
+WORK=$(mktemp -d "${BENCH_TMPDIR:-/dev/shm}/archive-bench.XXXXXX" 2>/dev/null || mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # ---- Data: text and binaries from this machine, the same for every tool ----------------------
@@ -94,12 +94,16 @@ ours_zlib=$("$BENCH" extract "$WORK/corpus-zlib.AR1" "$WORK/out.bin" "$RUNS" | c
 cmp "$WORK/out.bin" "$WORK/corpus.bin"
 plain_zlib=$("$BENCH" inflate "$WORK/corpus.zz" "$WORK/out2.bin" "$RUNS" | cut -d' ' -f1)
 cmp "$WORK/out2.bin" "$WORK/corpus.bin"
+crc_zlib=$("$BENCH" inflate "$WORK/corpus.zz" "$WORK/out2.bin" "$RUNS" crc | cut -d' ' -f1)
+decode_lzh=$("$BENCH" decode "$WORK/corpus.lh5" "$SIZE" "$RUNS" | cut -d' ' -f1)
 crc=$("$BENCH" crc 256 "$RUNS")
 
 echo "data: $SIZE bytes (text and binaries), lh5 $(stat -c %s "$WORK/corpus.lh5") bytes, zlib $(stat -c %s "$WORK/corpus.zz") bytes"
 printf '%-44s %10s %10s %8s\n' "" "ours (s)" "ref (s)" "ratio"
 printf '%-44s %10.4f %10.4f %7sx\n' "lh5 expansion vs lhasa" "$ours_lzh" "$lhasa_lzh" "$(ratio "$lhasa_lzh" "$ours_lzh")"
 printf '%-44s %10.4f %10.4f %7sx\n' "zlib member vs inflate loop (1 MiB buffers)" "$ours_zlib" "$plain_zlib" "$(ratio "$plain_zlib" "$ours_zlib")"
+printf '%-44s %10.4f %10.4f %7sx\n' "zlib member vs inflate loop + entry CRC" "$ours_zlib" "$crc_zlib" "$(ratio "$crc_zlib" "$ours_zlib")"
+printf '%-44s %10.4f %10.4f %7sx\n' "lh5 decoder alone (memory) vs lhasa" "$decode_lzh" "$lhasa_lzh" "$(ratio "$lhasa_lzh" "$decode_lzh")"
 printf '%-44s %10s MB/s\n' "entry CRC" "$(mbs $(echo "$crc" | cut -d' ' -f1) $(echo "$crc" | cut -d' ' -f2))"
 echo "lh5 ours: $(mbs "$ours_lzh" "$SIZE") MB/s, lhasa: $(mbs "$lhasa_lzh" "$SIZE") MB/s; zlib ours: $(mbs "$ours_zlib" "$SIZE") MB/s, loop: $(mbs "$plain_zlib" "$SIZE") MB/s"
 

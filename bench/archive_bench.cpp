@@ -1,7 +1,9 @@
 // archive_bench: the measurements behind bench/archive-bench.sh.
 //   archive_bench make-archive METHOD STORED CONTENT OUT.AR1  one member (METHOD 3 lzh, 4 zlib)
 //   archive_bench extract ARCHIVE OUTFILE RUNS               our member expansion, best of RUNS
-//   archive_bench inflate ZLIB_STREAM OUTFILE RUNS           a plain inflate loop, 1 MiB buffers
+//   archive_bench inflate ZLIB_STREAM OUTFILE RUNS [crc]     a plain inflate loop, 1 MiB buffers
+//                                                            (with crc: plus the entry CRC of the
+//                                                            output, the work a member adds)
 //   archive_bench crc MEGABYTES RUNS                          entry CRC throughput
 //   archive_bench decode LH5_STREAM EXPANDED RUNS             the lh5 decoder alone, in memory
 // Times go to stdout as "seconds bytes" (best run).
@@ -83,7 +85,7 @@ int Extract(const char* archive, const char* outFile, int runs) {
 }
 
 // The reference: fread, inflate and fwrite with 1 MiB buffers.
-int Inflate(const char* streamPath, const char* outFile, int runs) {
+int Inflate(const char* streamPath, const char* outFile, int runs, bool withCrc) {
     const std::size_t kBuffer = 1u << 20;
     std::vector<unsigned char> in(kBuffer), out(kBuffer);
     double best = 1e30;
@@ -96,6 +98,7 @@ int Inflate(const char* streamPath, const char* outFile, int runs) {
         z_stream z;
         std::memset(&z, 0, sizeof z);
         if (inflateInit(&z) != Z_OK) return 1;
+        std::uint32_t crc = 0;
         int result = Z_OK;
         while (result != Z_STREAM_END) {
             z.avail_in = static_cast<uInt>(std::fread(in.data(), 1, kBuffer, source));
@@ -106,6 +109,7 @@ int Inflate(const char* streamPath, const char* outFile, int runs) {
                 z.avail_out = static_cast<uInt>(kBuffer);
                 result = inflate(&z, Z_NO_FLUSH);
                 if (result != Z_OK && result != Z_STREAM_END) return 1;
+                if (withCrc) crc = UpdateEntryCrc(crc, out.data(), kBuffer - z.avail_out);
                 std::fwrite(out.data(), 1, kBuffer - z.avail_out, target);
             } while (z.avail_out == 0 && result != Z_STREAM_END);
         }
@@ -181,7 +185,8 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make-archive" && argc == 6) return MakeArchive(argv[2], argv[3], argv[4], argv[5]);
     if (mode == "extract" && argc == 5) return Extract(argv[2], argv[3], std::atoi(argv[4]));
-    if (mode == "inflate" && argc == 5) return Inflate(argv[2], argv[3], std::atoi(argv[4]));
+    if (mode == "inflate" && (argc == 5 || argc == 6))
+        return Inflate(argv[2], argv[3], std::atoi(argv[4]), argc == 6);
     if (mode == "decode" && argc == 5)
         return Decode(argv[2], static_cast<std::uint32_t>(std::atoll(argv[3])), std::atoi(argv[4]));
     if (mode == "crc" && argc == 4) return Crc(std::atoi(argv[2]), std::atoi(argv[3]));
