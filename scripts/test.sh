@@ -27,6 +27,10 @@ cmake --build --preset windows -j "$JOBS"
 stage "Windows tests under Wine"
 source scripts/wine-env.sh
 wine_prepare_prefix
+# The prepared prefix stays untouched as the template that every e2e scenario copies; the unit and
+# Win32 tests run in a copy of their own.
+export TANDRIL_TEMPLATE_PREFIX="$WINEPREFIX"
+wine_clone_prefix "$TANDRIL_WINE_ROOT/tests"
 wine_start_display
 trap wine_stop EXIT
 wine_keep_alive build/windows/tests/wine/keepdesk.exe

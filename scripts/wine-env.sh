@@ -62,7 +62,9 @@ wine_stop() {
 # so that a test can change its prefix without disturbing others. The copy's server is separate:
 # stop it with `wineserver -k` while WINEPREFIX still names the copy.
 wine_clone_prefix() {
-    local source="$WINEPREFIX"
+    # The copy comes from the pristine template when one is named, so that tests running in the
+    # working prefix meanwhile cannot change what is copied.
+    local source="${TANDRIL_TEMPLATE_PREFIX:-$WINEPREFIX}"
     if [ ! -f "$source/.tandril-ready" ]; then wine_prepare_prefix || return 1; fi
     rm -rf "$1"
     mkdir -p "$(dirname "$1")"
