@@ -107,6 +107,18 @@ TEST(LzhDecoder, SingleValueBlocksConsumeNoBitsPerSymbol) {
     SingleValueChars(bits, 'y');
     SingleValuePositions(bits, 0);
     EXPECT_EQ(Expand(bits.Bytes(), 5), "xxxyy");
+
+    // A symbol count of 0 stands for 65536 symbols.
+    BitWriter wide;
+    wide.Put(0, 16);
+    SingleValueAux(wide, 0);
+    SingleValueChars(wide, 'x');
+    SingleValuePositions(wide, 0);
+    wide.Put(1, 16);
+    SingleValueAux(wide, 0);
+    SingleValueChars(wide, 'y');
+    SingleValuePositions(wide, 0);
+    EXPECT_EQ(Expand(wide.Bytes(), 65537), std::string(65536, 'x') + "y");
 }
 
 TEST(LzhDecoder, DistanceCodeZeroRepeatsTheLastByte) {
