@@ -54,6 +54,7 @@ int CopyPage::DoWork() {
         throw;
     }
     engine_ = nullptr;
+    Repaint();
     if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
 
     CreateProgramItems();
@@ -77,6 +78,7 @@ InstallPath CopyPage::GetSourcePath() const {
 }
 
 bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
+    Repaint();
     return ::FindSourceFile(name, disketteNumber);
 }
 
@@ -89,14 +91,22 @@ void CopyPage::SetAborted() {
 }
 
 void CopyPage::PumpMessages() {
+    // Asked every 4096 bytes; looking at the queue costs a round trip to the window system, far
+    // more than a block, so it is looked at every kPumpInterval milliseconds: as responsive to the
+    // user, and the copy runs at the speed of the disk.
+    DWORD now = GetTickCount();
+    if (now - lastPump_ < kPumpInterval) return;
+    lastPump_ = now;
     ::PumpMessages();
 }
 
 bool CopyPage::AskContinue(CException* e, const std::string& fileName) {
+    Repaint();
     return ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
 }
 
 bool CopyPage::ConfirmExit() {
+    Repaint();
     return InstallPage::ConfirmExit();
 }
 
@@ -125,9 +135,23 @@ void CopyPage::ShowSourceFile(const std::string& name) {
 }
 
 void CopyPage::ShowProgress(std::uint32_t position, const InstallPath& destination, int percent) {
-    gauge_.SetPos(position, true);
-    SetDlgItemFormat(m_hWnd, IDC_DESTINATION_FILE, "%s (%d%%)", destination.Text().c_str(),
-                     percent);
+    // Called every 4096 bytes and for every file: a repaint costs far more than copying a block,
+    // so the page is repainted at most every kRepaintInterval milliseconds, and before anything
+    // that waits for the user.
+    gauge_.position = position;
+    shownPercent_ = percent;
+    if (destination.Text() != shownDestination_) shownDestination_ = destination.Text();
+    repaintPending_ = true;
+    if (GetTickCount() - lastRepaint_ >= kRepaintInterval) Repaint();
+}
+
+void CopyPage::Repaint() {
+    if (!repaintPending_) return;
+    repaintPending_ = false;
+    lastRepaint_ = GetTickCount();
+    gauge_.SetPos(gauge_.position, true);
+    SetDlgItemFormat(m_hWnd, IDC_DESTINATION_FILE, "%s (%d%%)", shownDestination_.c_str(),
+                     shownPercent_);
 }
 
 InstallPage* CreateCopyPage(int nextId) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/win32/gauge_control.h"
 #include "app/win32/install_page.h"
@@ -43,7 +44,18 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     void OnCancel() override;
 
   private:
+    // Shows the progress kept by ShowProgress.
+    void Repaint();
+
     GaugeControl gauge_{1, 1, 0};
     CopyEngine* engine_ = nullptr;  // while the work runs
     bool cancelPending_ = false;    // Cancel pressed before the work started
+    static constexpr DWORD kPumpInterval = 15;
+    static constexpr DWORD kRepaintInterval = 50;
+    DWORD lastPump_ = 0;
+    // What field 1009 and the gauge show at the next repaint.
+    int shownPercent_ = 0;
+    std::string shownDestination_;
+    bool repaintPending_ = false;
+    DWORD lastRepaint_ = 0;
 };
