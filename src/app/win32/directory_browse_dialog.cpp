@@ -9,6 +9,9 @@ namespace {
 
 // Found in the hidden file name edit by the dialog's OK handling.
 const char kDummyFileName[] = "jet31415.926";
+// The caption of the template; without a title of its own a save-type dialog would be captioned
+// "Save As" by the system.
+const char kCaption[] = "Open";
 
 }  // namespace
 
@@ -16,6 +19,7 @@ DirectoryBrowseDialog::DirectoryBrowseDialog(CWnd* parent)
     : CFileDialog(false, nullptr, kDummyFileName,
                   OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLETEMPLATE, nullptr, parent) {
     SetTemplate(IDD_DIRECTORY_BROWSE);
+    m_ofn.lpstrTitle = kCaption;
 }
 
 bool DirectoryBrowseDialog::Browse(InstallPath& path) {
