@@ -73,7 +73,7 @@ int Extract(const char* archive, const char* outFile, int runs) {
                 bytes = entry.Header().expandedSize;
             }
         } catch (CException* e) {
-            std::fprintf(stderr, "archive_bench: the expansion failed (%s)\n", e->GetClassName());
+            std::fprintf(stderr, "archive_bench: the expansion failed (%s)\n", e->ClassName());
             e->Delete();
             return 1;
         }

@@ -58,6 +58,6 @@ CXException* ToSetupException(const CException* e) {
 
 std::string ErrorInformation(int messageId, const CXException& e) {
     char line[512];
-    std::snprintf(line, sizeof line, "%d.%d (%s)", messageId, e.m_cause, e.GetClassName());
+    std::snprintf(line, sizeof line, "%d.%d (%s)", messageId, e.m_cause, e.ClassName());
     return line;
 }

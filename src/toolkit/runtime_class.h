@@ -17,7 +17,7 @@ class CObject {
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const { return &runtimeClass; }
     bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
-    const char* GetClassName() const { return GetRuntimeClass()->className; }
+    const char* ClassName() const { return GetRuntimeClass()->className; }
 
   protected:
     CObject() = default;

@@ -123,7 +123,7 @@ std::ostream& operator<<(std::ostream& out, const Thrown& thrown) {
 
 Thrown DescribeAndDelete(CException* e) {
     Thrown thrown;
-    thrown.kind = e->GetClassName();
+    thrown.kind = e->ClassName();
     if (e->IsKindOf(RuntimeClassOf<CXException>()))
         thrown.cause = static_cast<CXException*>(e)->m_cause;
     else if (e->IsKindOf(RuntimeClassOf<CFileException>()))

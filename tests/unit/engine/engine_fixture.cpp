@@ -7,7 +7,7 @@
 #include "profile/ini_file.h"
 
 std::string FakeEnvironment::Describe(CException* e) {
-    std::string text = e->GetClassName();
+    std::string text = e->ClassName();
     if (e->IsKindOf(RuntimeClassOf<CXException>()))
         text += " " + std::to_string(static_cast<CXException*>(e)->m_cause);
     else if (e->IsKindOf(RuntimeClassOf<CFileException>()))

@@ -146,8 +146,8 @@ TEST(ErrorTables, TextsReadAsTheUserSeesThem) {
     for (const Case& c : cases) {
         Owned e(c.e);
         auto texts = TextsOf(*e);
-        EXPECT_EQ(texts.first, c.shortText) << e->GetClassName() << " cause " << e->m_cause;
-        EXPECT_EQ(texts.second, c.longText) << e->GetClassName() << " cause " << e->m_cause;
+        EXPECT_EQ(texts.first, c.shortText) << e->ClassName() << " cause " << e->m_cause;
+        EXPECT_EQ(texts.second, c.longText) << e->ClassName() << " cause " << e->m_cause;
     }
 }
 
@@ -195,7 +195,7 @@ TEST(ErrorTables, LookupFillsOnlyEmptySlotsFromTheFirstMatchingRow) {
 TEST(SetupExceptions, RuntimeClassesCarryTheirNamesAndBases) {
     for (const ClassTexts& cls : AllClasses()) {
         Owned e(cls.make(0));
-        EXPECT_STREQ(e->GetClassName(), cls.className);
+        EXPECT_STREQ(e->ClassName(), cls.className);
         EXPECT_TRUE(e->IsKindOf(RuntimeClassOf<CXException>())) << cls.className;
         EXPECT_TRUE(e->IsKindOf(RuntimeClassOf<CException>())) << cls.className;
         EXPECT_FALSE(e->IsKindOf(RuntimeClassOf<CFileException>())) << cls.className;
@@ -246,7 +246,7 @@ TEST(ToSetupException, EachToolkitKindBecomesItsSetupClass) {
     for (const Case& c : cases) {
         Owned converted(ToSetupException(c.toolkit));
         ASSERT_NE(converted.get(), nullptr);
-        EXPECT_STREQ(converted->GetClassName(), c.className);
+        EXPECT_STREQ(converted->ClassName(), c.className);
         EXPECT_EQ(converted->m_cause, c.cause) << c.className;
         EXPECT_TRUE(converted->m_bAutoDelete) << c.className;
         EXPECT_EQ(TextsOf(*converted).first, c.shortText);
@@ -254,7 +254,7 @@ TEST(ToSetupException, EachToolkitKindBecomesItsSetupClass) {
         c.toolkit->Delete();  // the original stays the caller's and is still intact
     }
     Owned fromNull(ToSetupException(nullptr));
-    EXPECT_STREQ(fromNull->GetClassName(), "CXException");
+    EXPECT_STREQ(fromNull->ClassName(), "CXException");
     EXPECT_EQ(fromNull->m_cause, 1);
 }
 

@@ -10,9 +10,9 @@ TEST(RuntimeClass, KindOfSeesBaseClassesButNotSiblings) {
     EXPECT_TRUE(file.IsKindOf(RuntimeClassOf<CException>()));
     EXPECT_TRUE(file.IsKindOf(RuntimeClassOf<CObject>()));
     EXPECT_FALSE(file.IsKindOf(RuntimeClassOf<CArchiveException>()));
-    EXPECT_STREQ(file.GetClassName(), "CFileException");
+    EXPECT_STREQ(file.ClassName(), "CFileException");
     CException* base = new CUserException;
-    EXPECT_STREQ(base->GetClassName(), "CUserException");
+    EXPECT_STREQ(base->ClassName(), "CUserException");
     base->Delete();
 }
 
