@@ -40,7 +40,9 @@ bool LzhDecoder::FillInput() {
 }
 
 void LzhDecoder::RefillSlow() {
-    while (count_ <= 56) {
+    // Up to 56-63 bits, never 64 while bytes are left: the refill of the symbol loop shifts by
+    // the bit count.
+    while (count_ <= 55) {
         if (inPos_ == inEnd_ && !FillInput()) {
             // Past the end of the stored bytes every bit is 0.
             count_ = 64;
@@ -189,11 +191,20 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
     const unsigned char* const end = inEnd_;
     std::uint32_t blockLeft = blockLeft_;
 
-    // On entry at least 56 bits are in `bits`; one symbol, a distance code and its extra bits
-    // take at most 44.
+    // One symbol, a distance code and its extra bits take at most 44 bits; a refill leaves at
+    // least 56, so at the top of each step at least 12 are left, enough for the table lookup.
+    // The refill runs beside that lookup (it changes only bits below the valid ones), which keeps
+    // it off the path from one symbol to the next.
     for (;;) {
-        --blockLeft;
         std::uint32_t entry = charFast_[bits >> (64 - kCharTableBits)];
+        if (end - pos >= 8) {
+            bits |= LoadBigEndian64(pos) >> count;
+            pos += (63 - count) >> 3;
+            count |= 56;
+        } else if (count < 44) {
+            break;  // the slow refill takes over
+        }
+        --blockLeft;
         unsigned s = entry >> kFastSymbolShift;
         unsigned used = entry & kFastLengthMask;
         if (s >= kCharCount) {
@@ -232,15 +243,6 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
             }
         }
         if (r == n || blockLeft == 0) break;
-        if (end - pos >= 8) {
-            // Refill on every step, without a branch on the bit count: with more than 56 bits
-            // it adds no byte, and OR-ing in stream bits that are already there changes nothing.
-            bits |= LoadBigEndian64(pos) >> count;
-            pos += (63 - count) >> 3;
-            count |= 56;
-        } else if (count <= 56) {
-            break;  // the slow refill takes over
-        }
     }
     bits_ = bits;
     count_ = count;
