@@ -81,7 +81,10 @@ copy=$(printf 'out/DISK%02d/readme.txt' "$disk")
 # One byte of the stored member damaged on the second diskette: the CRC text, non-zero exit.
 cp -r out damaged
 chmod -R u+w damaged
-printf 'X' | dd of=damaged/DISK02/DATA.AR2 bs=1 seek=100 conv=notrunc 2>/dev/null
+# The byte is inverted, so that the damage never writes the value that was already there.
+byte=$(od -An -tu1 -j100 -N1 damaged/DISK02/DATA.AR2 | tr -d ' ')
+printf "\\$(printf '%03o' $((255 - byte)))" |
+    dd of=damaged/DISK02/DATA.AR2 bs=1 seek=100 conv=notrunc 2>/dev/null
 if "$DISKTOOL" test damaged/DISK01/DATA.AR1 > damaged.log 2>&1; then fail "damaged set passed"; fi
 grep -q 'noise.bin: Archive file damaged (CRC Mismatch)' damaged.log || fail "$(cat damaged.log)"
 
