@@ -16,6 +16,7 @@ CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
 
 CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
+    ensured_.clear();
     for (const auto& file : files) {
         if (environment_.IsAborted()) return Outcome::stopped;
         if (!file->IsSelected()) continue;
@@ -23,6 +24,13 @@ CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
         file->Install(*this);
     }
     return Outcome::completed;
+}
+
+bool CopyEngine::EnsureDirectory(const InstallPath& directory) {
+    if (ensured_.count(directory.Text()) != 0) return false;
+    directory.EnsureDirectory(true);
+    ensured_.insert(directory.Text());
+    return true;
 }
 
 void CopyEngine::OnSourceBlock(SourceFile& file) {

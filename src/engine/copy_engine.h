@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "paths/install_path.h"
@@ -55,6 +56,12 @@ class CopyEngine : public SourceFileHost {
     std::uint32_t BytesDone() const { return bytesDone_; }
     void AddBytesDone(std::uint32_t bytes) { bytesDone_ += bytes; }
     void SetCurrentEntry(InstallEntry* entry) { currentEntry_ = entry; }
+    // EnsureDirectory of a destination folder, once per run: a folder already ensured in this run
+    // is taken as it is. Answers true when the folder was ensured now, false when it came from
+    // the run's list. Throws as InstallPath::EnsureDirectory.
+    bool EnsureDirectory(const InstallPath& directory);
+    // Takes a folder off the run's list, so that the next EnsureDirectory makes it again.
+    void ForgetDirectory(const InstallPath& directory) { ensured_.erase(directory.Text()); }
 
     // SourceFileHost
     void OnSourceBlock(SourceFile& file) override;
@@ -67,4 +74,5 @@ class CopyEngine : public SourceFileHost {
     InstallEntry* currentEntry_ = nullptr;  // read by the progress routine
     bool cancelRequest_ = false;
     bool cancelled_ = false;
+    std::set<std::string> ensured_;  // destination folders ensured in this run
 };

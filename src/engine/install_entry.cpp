@@ -76,13 +76,24 @@ void InstallEntry::InstallMember() {
 
 void InstallEntry::PrepareDestination() {
     InstallPath directory(copy_.Tables().destinations->GetPath(header_.destinationId));
-    directory.EnsureDirectory(true);
+    bool ensuredNow = copy_.EnsureDirectory(directory);
     destinationPath = directory;
     if (!destinationPath.SetFileName(GetMemberFileName()))
         CFileException::Throw(CFileException::badPath, header_.Name().c_str());
+    auto randomName = [](InstallPath& path) { path.MakeRandomName(false, 1); };
     temporaryPath = destinationPath;
-    CreateTemporaryFile(temporaryPath, kTemporaryNameTries,
-                        [](InstallPath& path) { path.MakeRandomName(false, 1); });
+    try {
+        CreateTemporaryFile(temporaryPath, kTemporaryNameTries, randomName);
+    } catch (CFileException* e) {
+        // The folder was ensured for an earlier member: when it has gone since, it is made
+        // again, as for the first member that goes there.
+        if (ensuredNow || directory.DirectoryExists()) throw;
+        e->Delete();
+        copy_.ForgetDirectory(directory);
+        copy_.EnsureDirectory(directory);
+        temporaryPath = destinationPath;
+        CreateTemporaryFile(temporaryPath, kTemporaryNameTries, randomName);
+    }
     SetOutputPath(temporaryPath);
 }
 

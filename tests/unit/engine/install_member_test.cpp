@@ -106,6 +106,28 @@ TEST_F(EngineTest, InstalledFileTakesTheMembersTimeAndAttributes) {
     EXPECT_EQ(LogRecord("Main", "README.TXT"), "1|1|0");
 }
 
+TEST_F(EngineTest, FolderRemovedBetweenMembersIsMadeAgain) {
+    // The run ensures each destination folder once; a folder that has gone before a later member
+    // is made again for it.
+    FileGroup& group = AddGroup("Main");
+    WriteArchive("MAIN.1", {Member("A.TXT", "first", 0), Member("B.TXT", "second", 0)});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 11, 1, false, 0, group);
+    InstallPath first(dir / "APP\\A.TXT");
+    bool removed = false;
+    environment.onPump = [&] {
+        if (!removed && first.Exists())
+            removed = first.Remove() && InstallPath(dir / "APP\\").RemoveDir();
+    };
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"B.TXT"}));
+    EXPECT_EQ(dir.ReadFile("APP\\B.TXT"), "second");
+    EXPECT_EQ(LogRecord("Main", "B.TXT"), "0|1|0");
+}
+
 TEST_F(EngineTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
     // A copy in both system folders: the Windows one is compared and replaced; the rename into
     // the System folder then meets the System copy, so the new file is not installed, the record
