@@ -33,6 +33,10 @@ class InstallEntry : public ArchiveEntry {
     void InstallMember();
     // Both flags back to 0 for the next member.
     void ResetFlags() { installed = replaced = 0; }
+    // The expansion closes its output here: the member's time is set through the handle before
+    // the close, so that ApplyTimeAndAttributes then finds it in place and writes only
+    // attributes that differ.
+    void Close() override { CloseWithTime(header_.modifiedTime); }
 
     // Gives the path a random base name and creates that file exclusively (so it never opens a
     // file another process made); tries other names while the names are taken. Throws

@@ -53,6 +53,10 @@ bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error);
 bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
                               ErrorCode* error);
 
+// Sets the last-write time of an open file (written through it, flushed). Where the file system
+// would otherwise move the time at the close, it keeps this one.
+bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error);
+
 // Last-write time as the C library's stat reports it, or 0 when the file cannot be examined.
 std::int32_t StatModifiedTime(const char* path);
 

@@ -170,6 +170,19 @@ void CStdioFile::Close() {
     CFile::Close();
 }
 
+void CStdioFile::CloseWithTime(std::int64_t modified) {
+    if (!IsOpen()) return;
+    os::ErrorCode code = 0;
+    try {
+        Flush();
+        if (!os::SetOpenFileTime(m_hFile, modified, &code)) ThrowPlatformError(code, m_strFileName);
+    } catch (CException*) {
+        CFile::Abort();
+        throw;
+    }
+    CFile::Close();
+}
+
 void CStdioFile::Abort() {
     m_writeFill = 0;
     m_readPos = m_readEnd = 0;

@@ -83,6 +83,10 @@ class CStdioFile : public CFile {
     void Flush() override;
     void Close() override;
     void Abort() override;
+    // Close, with the last-write time set through the handle after the final flush, so that the
+    // closed file has it without a call by name. Throws as Close, or CFileException when the time
+    // cannot be set (the file is then closed).
+    void CloseWithTime(std::int64_t modified);
 
   private:
     static constexpr unsigned kBufferSize = 64 * 1024;

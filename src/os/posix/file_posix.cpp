@@ -84,6 +84,18 @@ bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error) {
     return true;
 }
 
+bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error) {
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(modified);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (::futimens(static_cast<int>(file), times) != 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
 bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
                               ErrorCode* error) {
     std::string host = ToHostPath(path);

@@ -96,28 +96,51 @@ bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error) {
 
 bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
                               ErrorCode* error) {
-    // Clear a read-only bit first, so that the time can be written.
-    if (!SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL)) {
+    // Only what differs is written: each call by name is a round trip under Wine, and a file
+    // stamped through its handle before the close already has its time.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
         *error = static_cast<ErrorCode>(GetLastError());
         return false;
     }
-    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        *error = static_cast<ErrorCode>(GetLastError());
-        return false;
-    }
+    DWORD current = data.dwFileAttributes;
     FILETIME ft = UnixToFileTime(modified);
-    BOOL timed = SetFileTime(h, nullptr, nullptr, &ft);
-    DWORD timeError = GetLastError();
-    CloseHandle(h);
-    if (!timed) {
-        *error = static_cast<ErrorCode>(timeError);
-        return false;
+    if (CompareFileTime(&data.ftLastWriteTime, &ft) != 0) {
+        // Clear a read-only bit first, so that the time can be written.
+        if (current & FILE_ATTRIBUTE_READONLY) {
+            if (!SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL)) {
+                *error = static_cast<ErrorCode>(GetLastError());
+                return false;
+            }
+            current = FILE_ATTRIBUTE_NORMAL;
+        }
+        HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            *error = static_cast<ErrorCode>(GetLastError());
+            return false;
+        }
+        BOOL timed = SetFileTime(h, nullptr, nullptr, &ft);
+        DWORD timeError = GetLastError();
+        CloseHandle(h);
+        if (!timed) {
+            *error = static_cast<ErrorCode>(timeError);
+            return false;
+        }
     }
     DWORD bits = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    if (!SetFileAttributesA(path, bits ? bits : FILE_ATTRIBUTE_NORMAL)) {
+    DWORD wanted = bits ? bits : FILE_ATTRIBUTE_NORMAL;
+    if (current != wanted && !SetFileAttributesA(path, wanted)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error) {
+    FILETIME ft = UnixToFileTime(modified);
+    if (!SetFileTime(reinterpret_cast<HANDLE>(file), nullptr, nullptr, &ft)) {
         *error = static_cast<ErrorCode>(GetLastError());
         return false;
     }

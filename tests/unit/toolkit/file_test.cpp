@@ -81,3 +81,53 @@ TEST(StdioFile, StatusSetsTimeAndReadOnlyBit) {
         e->Delete();
     }
 }
+
+TEST(StdioFile, CloseWithTimeStampsAfterTheLastBytes) {
+    TempDir dir;
+    std::string bytes(70000, 'q');
+    CStdioFile out;
+    ASSERT_TRUE(out.Open((dir / "OUT.BIN").c_str(),
+                         CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
+    out.Write(bytes.data(), 100);  // still in the write buffer at the close
+    out.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    out.CloseWithTime(820454400);
+    EXPECT_FALSE(out.IsOpen());
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus((dir / "OUT.BIN").c_str(), status));
+    EXPECT_EQ(status.m_mtime, 820454400);
+    EXPECT_EQ(status.m_size, 70100u);
+}
+
+TEST(StdioFile, StatusWritesOnlyWhatDiffersAndEndsTheSame) {
+    TempDir dir;
+    std::string path = dir / "PART.TXT";
+    dir.WriteFile("PART.TXT", "x");
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    // The time already in place, the read-only bit still to be set.
+    status.m_mtime = 820454400;
+    status.m_attribute = 0x20;
+    CFile::SetStatus(path.c_str(), status);
+    status.m_attribute = 0x21;
+    CFile::SetStatus(path.c_str(), status);
+    CFileStatus again;
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), again));
+    EXPECT_EQ(again.m_mtime, 820454400);
+    EXPECT_EQ(again.m_attribute & 0x01, 0x01);
+    // A read-only file given another time and no read-only bit.
+    status.m_mtime = 946684800;  // 2000-01-01 00:00:00 UTC
+    status.m_attribute = 0x20;
+    CFile::SetStatus(path.c_str(), status);
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), again));
+    EXPECT_EQ(again.m_mtime, 946684800);
+    EXPECT_EQ(again.m_attribute & 0x01, 0);
+    // Read-only with another time: the time is written through the cleared bit, which comes back.
+    status.m_mtime = 820454400;
+    status.m_attribute = 0x01;
+    CFile::SetStatus(path.c_str(), status);
+    status.m_mtime = 946684800;
+    CFile::SetStatus(path.c_str(), status);
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), again));
+    EXPECT_EQ(again.m_mtime, 946684800);
+    EXPECT_EQ(again.m_attribute & 0x01, 0x01);
+}
