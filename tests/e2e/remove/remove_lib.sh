@@ -82,10 +82,13 @@ snapshot() {
     done
 }
 
-# Wine's own changes while programs run: the display driver's time stamp, the console settings that
-# reg.exe's console stores for the user.
+# Wine's own changes while programs run: the display driver's time stamp and the device keys it
+# writes for the display adapter and monitor (they appear when a first program uses the display),
+# the console settings that reg.exe's console stores for the user. The setup writes none of these.
 wine_churn() {
-    grep -v -E -e '^[-+][a-z]+ [^|]*\|"DriverDateData"=' -e '^[-+]user \[Console\]'
+    grep -v -E -e '^[-+][a-z]+ [^|]*\|"DriverDateData"=' -e '^[-+]user \[Console\]' \
+        -e '^[-+]system \[System\\\\CurrentControlSet\\\\(Control\\\\Class|Control\\\\DeviceClasses|Control\\\\Video|Enum)\\\\' \
+        -e '^[-+]system \[Hardware\\\\DEVICEMAP\\\\VIDEO'
 }
 
 # snapshot_diff BEFORE AFTER ALLOWED_PATTERN_FILE: every line that differs between the two
