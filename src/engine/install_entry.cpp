@@ -37,24 +37,28 @@ InstallEntry::~InstallEntry() {
     if (IsOpen()) Abort();
 }
 
-void InstallEntry::CreateTemporaryFile(InstallPath& path, int tries, const NameSource& nextName) {
+void InstallEntry::CreateTemporaryFile(CFile& file, InstallPath& path, int tries,
+                                       const NameSource& nextName) {
     for (int attempt = 0; attempt < tries; ++attempt) {
         nextName(path);
-        if (path.Exists()) continue;
-        CFile file;
         CFileException error;
         if (file.Open(
                 path,
                 CFile::modeCreate | CFile::modeCreateNew | CFile::modeWrite | CFile::typeBinary,
-                &error)) {
-            file.Close();
+                &error))
             return;
-        }
-        // Taken between the test and the create: try another name.
+        // The exclusive create refuses a name that is taken: try another.
         if (path.Exists()) continue;
         CFileException::Throw(error.m_cause, path);
     }
     CFileException::Throw(CFileException::directoryFull, path);
+}
+
+bool InstallEntry::Open(const char* fileName, unsigned openFlags, CFileException* error) {
+    // The temporary file is still open, empty, from its exclusive create: the expansion's
+    // create-or-truncate of that name goes on with the same handle.
+    if (IsOpen() && (openFlags & modeCreate) != 0 && GetFilePath() == fileName) return true;
+    return ArchiveEntry::Open(fileName, openFlags, error);
 }
 
 void InstallEntry::InstallMember() {
@@ -83,7 +87,7 @@ void InstallEntry::PrepareDestination() {
     auto randomName = [](InstallPath& path) { path.MakeRandomName(false, 1); };
     temporaryPath = destinationPath;
     try {
-        CreateTemporaryFile(temporaryPath, kTemporaryNameTries, randomName);
+        CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     } catch (CFileException* e) {
         // The folder was ensured for an earlier member: when it has gone since, it is made
         // again, as for the first member that goes there.
@@ -92,7 +96,7 @@ void InstallEntry::PrepareDestination() {
         copy_.ForgetDirectory(directory);
         copy_.EnsureDirectory(directory);
         temporaryPath = destinationPath;
-        CreateTemporaryFile(temporaryPath, kTemporaryNameTries, randomName);
+        CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
     SetOutputPath(temporaryPath);
 }

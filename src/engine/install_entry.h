@@ -38,12 +38,17 @@ class InstallEntry : public ArchiveEntry {
     // attributes that differ.
     void Close() override { CloseWithTime(header_.modifiedTime); }
 
-    // Gives the path a random base name and creates that file exclusively (so it never opens a
-    // file another process made); tries other names while the names are taken. Throws
-    // CFileException: cause directoryFull after `tries` names, or the cause of a failed create.
-    // `nextName` gives the path its next name (MakeRandomName unless a test replaces it).
+    // Gives the path a random base name and creates that file exclusively in `file` (so it never
+    // opens a file another process made), which it leaves open; tries other names while the names
+    // are taken. Throws CFileException: cause directoryFull after `tries` names, or the cause of a
+    // failed create. `nextName` gives the path its next name (MakeRandomName unless a test
+    // replaces it).
     using NameSource = std::function<void(InstallPath&)>;
-    static void CreateTemporaryFile(InstallPath& path, int tries, const NameSource& nextName);
+    static void CreateTemporaryFile(CFile& file, InstallPath& path, int tries,
+                                    const NameSource& nextName);
+
+    // An open for creating the temporary file the entry holds open takes that handle.
+    bool Open(const char* fileName, unsigned openFlags, CFileException* error = nullptr) override;
 
     SourceFile* source;  // not owned
     InstallPath destinationPath;

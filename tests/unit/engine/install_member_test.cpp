@@ -283,16 +283,20 @@ TEST(TemporaryFile, CreatedExclusivelyUnderAFreeName) {
     std::vector<std::string> names{"TAKEN", "TAKEN", "FREE"};
     std::size_t next = 0;
     InstallPath path = dir / "TOOL.DLL";
-    InstallEntry::CreateTemporaryFile(path, 5,
+    CFile file;
+    InstallEntry::CreateTemporaryFile(file, path, 5,
                                       [&](InstallPath& p) { p.SetBaseName(names[next++]); });
     EXPECT_EQ(path.Text(), dir / "FREE.DLL");
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.GetFilePath(), dir / "FREE.DLL");
+    file.Close();
     EXPECT_TRUE(dir.HostExists("FREE.DLL"));
     EXPECT_EQ(dir.ReadFile("TAKEN.DLL"), "someone else's");
 
     // No free name: the member is refused with a file exception.
     path = dir / "TOOL.DLL";
     Thrown thrown = Catch([&] {
-        InstallEntry::CreateTemporaryFile(path, InstallEntry::kTemporaryNameTries,
+        InstallEntry::CreateTemporaryFile(file, path, InstallEntry::kTemporaryNameTries,
                                           [](InstallPath& p) { p.SetBaseName("TAKEN"); });
     });
     EXPECT_EQ(thrown, (Thrown{"CFileException", CFileException::directoryFull}));
