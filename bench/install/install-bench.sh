@@ -4,8 +4,9 @@
 # uncompressed files are copied with Wine's xcopy in the same run. Prints the times and the ratios.
 #
 # usage: bench/install/install-bench.sh [-s MIB] [-r RUNS]
-# Needs the Windows build in build/install-windows (setup) and the native one in
-# build/install-native (disktool), Wine and Xvfb. Each measurement is the best of RUNS (default 3).
+# Needs the Windows build (setup) and the native one (disktool), by default build/install-windows
+# and build/install-native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine and Xvfb.
+# Each measurement is the best of RUNS (default 3).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 MIB=64
@@ -14,11 +15,11 @@ while getopts "s:r:" opt; do
     case $opt in
         s) MIB=$OPTARG ;;
         r) RUNS=$OPTARG ;;
-        *) sed -n '2,8p' "$0"; exit 2 ;;
+        *) sed -n '2,9p' "$0"; exit 2 ;;
     esac
 done
-SETUP_EXE=$ROOT/build/install-windows/src/app/win32/setup.exe
-DISKTOOL=$ROOT/build/install-native/tools/disktool/disktool
+SETUP_EXE=${BENCH_WINDOWS_BUILD:-$ROOT/build/install-windows}/src/app/win32/setup.exe
+DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/install-native}/tools/disktool/disktool
 [ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] || { echo "build setup (Windows) and disktool (native) first" >&2; exit 2; }
 
 WORK=$(mktemp -d /tmp/install-bench.XXXXXX)
