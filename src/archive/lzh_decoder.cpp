@@ -86,11 +86,11 @@ void LzhDecoder::StartBlock() {
 
 void LzhDecoder::MakeFastTable(const std::uint16_t* table, unsigned size,
                                const std::uint8_t* lengths, unsigned symbolCount,
-                               std::uint32_t* fast) {
+                               std::uint16_t* fast) {
     for (unsigned i = 0; i < size; ++i) {
         std::uint32_t entry = table[i];
         unsigned length = entry < symbolCount ? lengths[entry] : 0u;
-        fast[i] = entry << kFastSymbolShift | length;
+        fast[i] = static_cast<std::uint16_t>(entry << kFastSymbolShift | length);
     }
 }
 
@@ -196,7 +196,7 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
     // The refill runs beside that lookup (it changes only bits below the valid ones), which keeps
     // it off the path from one symbol to the next.
     for (;;) {
-        std::uint32_t entry = charFast_[bits >> (64 - kCharTableBits)];
+        unsigned entry = charFast_[bits >> (64 - kCharTableBits)];
         if (end - pos >= 8) {
             bits |= LoadBigEndian64(pos) >> count;
             pos += (63 - count) >> 3;

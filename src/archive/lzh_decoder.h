@@ -85,11 +85,11 @@ class LzhDecoder {
     unsigned DecodeRun(unsigned n, unsigned char* window, unsigned r);
     // Copies `copy` bytes of a match at `distance` to window[r]; returns the source position.
     static unsigned CopyMatch(unsigned char* window, unsigned r, unsigned distance, unsigned copy);
-    static constexpr std::uint32_t kFastLengthMask = 0xFF;
-    static constexpr unsigned kFastSymbolShift = 8;
+    static constexpr unsigned kFastLengthMask = 0x1F;
+    static constexpr unsigned kFastSymbolShift = 5;
     static void MakeFastTable(const std::uint16_t* table, unsigned size,
                               const std::uint8_t* lengths, unsigned symbolCount,
-                              std::uint32_t* fast);
+                              std::uint16_t* fast);
     void ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex);
     void ReadCharLengths();
 
@@ -109,10 +109,10 @@ class LzhDecoder {
     std::uint8_t auxLength_[kCodeLengthCount];
     std::uint16_t charTable_[1u << kCharTableBits];
     std::uint16_t auxTable_[1u << kAuxTableBits];
-    // The lookup tables again with each symbol's code length beside it (symbol << 8 | length),
-    // so that a symbol takes one load; tree roots have length 0.
-    std::uint32_t charFast_[1u << kCharTableBits];
-    std::uint32_t auxFast_[1u << kAuxTableBits];
+    // The lookup tables again with each symbol's code length beside it (symbol << 5 | length, 16
+    // bits), so that a symbol takes one load; tree roots have length 0.
+    std::uint16_t charFast_[1u << kCharTableBits];
+    std::uint16_t auxFast_[1u << kAuxTableBits];
     std::uint16_t left_[2 * kCharCount - 1];
     std::uint16_t right_[2 * kCharCount - 1];
     unsigned char input_[kInputSize];
