@@ -5,6 +5,7 @@
 
 #include "archive/lzh_codec.h"
 #include "archive/multi_file_reader.h"
+#include "archive/zlib_codec.h"
 #include "archive_test_support.h"
 #include "lh5_fixtures.h"
 
@@ -130,13 +131,22 @@ TEST(MultiFileReader, SkipMemberReadsThroughPartSwitches) {
 }
 
 TEST(MultiFileReader, ZlibTrailerInAReadOfItsOwnIsConsumed) {
-    // A level-0 stream of n bytes is n + 11 bytes long; with n = 8183 it ends 2 bytes into a
-    // block, and those 2 bytes are the end of the Adler-32 trailer.
+    // A stream that ends 2 bytes into a new input buffer of the codec: those 2 bytes are the end
+    // of the Adler-32 trailer, and all output is there before they are read.
     TempDir dir;
-    std::string data = SampleBytes(8183, 6, false);
-    std::vector<TestMember> members = {ZlibMember("TRAILER.BIN", data, 0),
-                                       StoredMember("NEXT.TXT", "next")};
-    ASSERT_EQ(members[0].stored.size() % 4096, 2u);
+    const std::size_t block = ZLibCodec::kInputSize;
+    std::string data;
+    TestMember member;
+    // A level-0 stream is the data plus a nearly constant overhead: a few steps find the size.
+    for (std::size_t n = block, step = 0; step < 20; ++step) {
+        data = SampleBytes(n, 6, false);
+        member = ZlibMember("TRAILER.BIN", data, 0);
+        std::size_t missing = (block + 2 - member.stored.size() % block) % block;
+        if (missing == 0) break;
+        n += missing;
+    }
+    ASSERT_EQ(member.stored.size() % block, 2u);
+    std::vector<TestMember> members = {member, StoredMember("NEXT.TXT", "next")};
     WriteParts(dir, "SET.AR1", MemberStream(members));
 
     MultiFileReader reader;
