@@ -28,7 +28,9 @@ CFile::~CFile() {
 }
 
 bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
-    if (IsOpen()) Abort();
+    // Closes an open file itself: a derived class's Abort may mean something else (a reader's
+    // Abort cancels its codec and leaves the file open).
+    if (IsOpen()) CFile::Abort();
     os::OpenMode mode = os::OpenMode::ReadShared;
     if (openFlags & modeCreate)
         mode = (openFlags & modeCreateNew) ? os::OpenMode::CreateExclusive

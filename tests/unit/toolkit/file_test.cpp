@@ -131,3 +131,28 @@ TEST(StdioFile, StatusWritesOnlyWhatDiffersAndEndsTheSame) {
     EXPECT_EQ(again.m_mtime, 946684800);
     EXPECT_EQ(again.m_attribute & 0x01, 0x01);
 }
+
+namespace {
+
+// A file whose Abort means something else than closing, as an archive reader's does.
+class KeepOpenOnAbort : public CStdioFile {
+  public:
+    void Abort() override { abortCalls++; }
+    int abortCalls = 0;
+};
+
+}  // namespace
+
+TEST(StdioFile, ReopeningClosesTheFileWithoutTheDerivedAbort) {
+    TempDir dir;
+    dir.WriteFile("FIRST.TXT", "1");
+    dir.WriteFile("SECOND.TXT", "2");
+    KeepOpenOnAbort file;
+    ASSERT_TRUE(file.Open((dir / "FIRST.TXT").c_str(), CFile::modeRead));
+    ASSERT_TRUE(file.Open((dir / "SECOND.TXT").c_str(), CFile::modeRead));
+    EXPECT_EQ(file.abortCalls, 0);
+    char byte = 0;
+    EXPECT_EQ(file.Read(&byte, 1), 1u);
+    EXPECT_EQ(byte, '2');
+    file.Close();
+}
