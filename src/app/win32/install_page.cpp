@@ -21,20 +21,6 @@ bool InBatchMode() {
     return app != nullptr && app->batchMode;
 }
 
-// Reports an exception with "Setup cannot continue" and deletes it. A report that fails itself
-// can only be signalled by a beep.
-void ReportAndDelete(CException* e) {
-    if (e == nullptr) return;
-    try {
-        ReportErrorNotice(kSetupCannotContinue, e);
-    } catch (...) {
-        CException* nested = CurrentExceptionAsToolkitException();
-        if (nested != nullptr) nested->Delete();
-        MessageBeep(MB_ICONHAND);
-    }
-    e->Delete();
-}
-
 }  // namespace
 
 InstallPage::InstallPage(int pageId, int nextId)
@@ -127,7 +113,7 @@ void InstallPage::RunWork() {
     }
     working_ = false;
 
-    if (failure != nullptr) ReportAndDelete(failure);
+    if (failure != nullptr) ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
     if (retired_) {
         // The run has moved on while the work ran: only the window is left to go. Destroying it
         // deletes this object.

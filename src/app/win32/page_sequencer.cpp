@@ -36,18 +36,6 @@ void MarkAborted() {
     if (app != nullptr) app->SetAborted();
 }
 
-void Report(CException* e) {
-    if (e == nullptr) return;
-    try {
-        ReportErrorNotice(kSetupCannotContinue, e);
-    } catch (...) {
-        CException* nested = CurrentExceptionAsToolkitException();
-        if (nested != nullptr) nested->Delete();
-        MessageBeep(MB_ICONHAND);
-    }
-    e->Delete();
-}
-
 void DeleteUnshownPage(InstallPage* page) {
     if (currentPage == page) currentPage = nullptr;
     if (page->m_hWnd == nullptr) {
@@ -143,14 +131,14 @@ void PageSequencer(int id) {
     } catch (...) {
         failure = CurrentExceptionAsToolkitException();
     }
-    Report(failure);
+    ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
     MarkAborted();
     if (id != InstallPage::kNotInstalledPage && id != InstallPage::kEndOfRun) {
         try {
             ShowPage(InstallPage::kNotInstalledPage, previousId);
             return;
         } catch (...) {
-            Report(CurrentExceptionAsToolkitException());
+            ReportErrorNoticeAndDelete(kSetupCannotContinue, CurrentExceptionAsToolkitException());
         }
     }
     currentPage = nullptr;

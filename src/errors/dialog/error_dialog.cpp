@@ -8,6 +8,7 @@
 #include "errors/setup_exceptions.h"
 #include "resources/string_table.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/win32/escaped_exception.h"
 
 const CRuntimeClass ErrorDialog::runtimeClass = {"ErrorDialog", &ExpandingDialog::runtimeClass};
 
@@ -118,6 +119,18 @@ void ReportErrorNotice(int messageId, CException* e, ...) {
     std::string text = FormatMessageText(messageId, arguments);
     va_end(arguments);
     ShowException(messageId, text, e, false, kExclamationIcon);
+}
+
+void ReportErrorNoticeAndDelete(int messageId, CException* e) noexcept {
+    if (e == nullptr) return;
+    try {
+        ReportErrorNotice(messageId, e);
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
+    }
+    e->Delete();
 }
 
 bool ReportErrorAsk(int messageId, CException* e, ...) {

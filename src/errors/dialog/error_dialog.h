@@ -50,6 +50,9 @@ void ReportErrorNotice(int messageId, CException* e, ...);
 // Asks whether to go on: true for "Continue Operation", false for "Cancel Operation", Escape or
 // the close box.
 bool ReportErrorAsk(int messageId, CException* e, ...);
+// ReportErrorNotice without arguments, then e->Delete(). A report that fails itself can only be
+// signalled by a beep; the exception it raised is deleted too. A null `e` does nothing.
+void ReportErrorNoticeAndDelete(int messageId, CException* e) noexcept;
 // The message text: string `messageId` formatted with the arguments into 512 bytes (a longer
 // result is cut at 511 characters, never written past the buffer).
 std::string FormatMessageText(int messageId, va_list arguments);
