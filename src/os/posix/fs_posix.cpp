@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "os/folder_overrides.h"
 #include "os/os.h"
 
 namespace os {
@@ -19,18 +20,6 @@ namespace {
 
 bool g_doubleByteCodePage = false;
 int g_lastErrno = 0;
-
-std::map<char, std::string>& FolderOverrides() {
-    static std::map<char, std::string> folders;
-    return folders;
-}
-
-bool FolderOverride(char which, std::string* folder) {
-    auto found = FolderOverrides().find(which);
-    if (found == FolderOverrides().end()) return false;
-    *folder = found->second;
-    return true;
-}
 
 // The program path of a host path: through the drive table, or (outside every mapped drive) the
 // host path with '\' separators and no drive letter.
@@ -137,13 +126,6 @@ std::string ModuleFileName() {
     ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return std::string();
     return ProgramPathOf(std::string(buffer, static_cast<std::size_t>(length)));
-}
-
-void SetFolder(char which, const std::string& programPath) {
-    if (programPath.empty())
-        FolderOverrides().erase(which);
-    else
-        FolderOverrides()[which] = programPath;
 }
 
 // ---- Files and directories ----------------------------------------------------------------------

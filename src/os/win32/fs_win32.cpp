@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 
+#include "os/folder_overrides.h"
 #include "os/os.h"
 
 namespace os {
@@ -15,19 +16,6 @@ namespace os {
 namespace {
 
 int g_lastErrno = 0;
-
-// Folders that a test has put in place of the system's own.
-std::map<char, std::string>& FolderOverrides() {
-    static std::map<char, std::string> folders;
-    return folders;
-}
-
-bool FolderOverride(char which, std::string* folder) {
-    auto found = FolderOverrides().find(which);
-    if (found == FolderOverrides().end()) return false;
-    *folder = found->second;
-    return true;
-}
 
 // The text a folder query wrote into a MAX_PATH buffer, or empty when it failed or did not fit.
 std::string QueryResult(const char* buffer, DWORD length) {
@@ -71,13 +59,6 @@ std::string ModuleFileName() {
     if (FolderOverride('M', &file)) return file;
     char buffer[MAX_PATH];
     return QueryResult(buffer, GetModuleFileNameA(nullptr, buffer, MAX_PATH));
-}
-
-void SetFolder(char which, const std::string& programPath) {
-    if (programPath.empty())
-        FolderOverrides().erase(which);
-    else
-        FolderOverrides()[which] = programPath;
 }
 
 bool FileExists(const char* path) {
