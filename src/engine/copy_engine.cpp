@@ -2,6 +2,7 @@
 
 #include "engine/copy_environment.h"
 #include "engine/install_entry.h"
+#include "engine/uninstall_log.h"
 #include "profile/source_file_list.h"
 
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize) {
@@ -17,6 +18,19 @@ CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
 CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
     ensured_.clear();
+    logWriter_ = std::make_unique<UninstallLogWriter>(tables_.logPath);
+    Outcome outcome;
+    try {
+        outcome = RunFiles(files);
+    } catch (...) {
+        logWriter_.reset();
+        throw;
+    }
+    logWriter_.reset();
+    return outcome;
+}
+
+CopyEngine::Outcome CopyEngine::RunFiles(const SourceFileList& files) {
     for (const auto& file : files) {
         if (environment_.IsAborted()) return Outcome::stopped;
         if (!file->IsSelected()) continue;
@@ -31,6 +45,16 @@ bool CopyEngine::EnsureDirectory(const InstallPath& directory) {
     directory.EnsureDirectory(true);
     ensured_.insert(directory.Text());
     return true;
+}
+
+void CopyEngine::RecordInstalledFile(const std::string& groupName,
+                                     const InstallPath& destinationPath, int destinationId,
+                                     bool installed, bool replaced) {
+    if (logWriter_)
+        logWriter_->Write(groupName, destinationPath, destinationId, installed, replaced);
+    else
+        WriteLogRecord(tables_.logPath, groupName, destinationPath, destinationId, installed,
+                       replaced);
 }
 
 void CopyEngine::OnSourceBlock(SourceFile& file) {

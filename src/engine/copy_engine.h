@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "engine/uninstall_log_writer.h"
 #include "paths/install_path.h"
 #include "profile/source_file.h"
 
@@ -36,7 +38,8 @@ class CopyEngine : public SourceFileHost {
     CopyEngine(CopyEnvironment& environment, const CopyTables& tables);
     virtual ~CopyEngine() = default;
 
-    // Installs every source file whose group is selected, in list order.
+    // Installs every source file whose group is selected, in list order. The log's records go
+    // through one writer for the run, closed when the run ends (also by an exception).
     Outcome Run(const SourceFileList& files);
 
     // The Cancel button: examined at the next block of the file being read.
@@ -62,17 +65,24 @@ class CopyEngine : public SourceFileHost {
     bool EnsureDirectory(const InstallPath& directory);
     // Takes a folder off the run's list, so that the next EnsureDirectory makes it again.
     void ForgetDirectory(const InstallPath& directory) { ensured_.erase(directory.Text()); }
+    // The log record of an installed file: through the run's writer, or WriteLogRecord outside
+    // a run.
+    void RecordInstalledFile(const std::string& groupName, const InstallPath& destinationPath,
+                             int destinationId, bool installed, bool replaced);
 
     // SourceFileHost
     void OnSourceBlock(SourceFile& file) override;
     bool FindNextPart(SourceFile& file, const std::string& name, InstallPath* path) override;
 
   private:
+    Outcome RunFiles(const SourceFileList& files);
+
     CopyEnvironment& environment_;
     CopyTables tables_;
     std::uint32_t bytesDone_ = 0;
     InstallEntry* currentEntry_ = nullptr;  // read by the progress routine
     bool cancelRequest_ = false;
     bool cancelled_ = false;
-    std::set<std::string> ensured_;  // destination folders ensured in this run
+    std::set<std::string> ensured_;                  // destination folders ensured in this run
+    std::unique_ptr<UninstallLogWriter> logWriter_;  // during Run
 };

@@ -2,7 +2,6 @@
 
 #include "engine/copy_engine.h"
 #include "engine/copy_environment.h"
-#include "engine/uninstall_log.h"
 #include "profile/destination_map.h"
 #include "profile/source_file.h"
 #include "profile/target_map.h"
@@ -152,8 +151,8 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
 void InstallEntry::RecordAndLink() {
     const CopyTables& tables = copy_.Tables();
     std::string groupName = source->group ? source->group->name : std::string();
-    WriteLogRecord(tables.logPath, groupName, destinationPath, header_.destinationId,
-                   installed != 0, replaced != 0);
+    copy_.RecordInstalledFile(groupName, destinationPath, header_.destinationId, installed != 0,
+                              replaced != 0);
     if (header_.destinationId == DestinationMap::kSystemId)
         copy_.Environment().AddSharedUse(destinationPath);
     if (tables.targets != nullptr) {

@@ -10,10 +10,14 @@ void WriteLogRecord(const InstallPath& logPath, const std::string& groupName,
     record.file = logPath;
     record.section = groupName;
     record.key = destinationPath.GetFileName();
-    // The id is a signed 16-bit value and is written sign-extended.
-    record.value = FormatRecord("%d|%d|%d", static_cast<std::int16_t>(destinationId),
-                                installed ? 1 : 0, replaced ? 1 : 0);
+    record.value = LogRecordValue(destinationId, installed, replaced);
     record.Write();
+}
+
+std::string LogRecordValue(int destinationId, bool installed, bool replaced) {
+    // The id is a signed 16-bit value and is written sign-extended.
+    return FormatRecord("%d|%d|%d", static_cast<std::int16_t>(destinationId), installed ? 1 : 0,
+                        replaced ? 1 : 0);
 }
 
 LogRecord ReadLogRecord(const std::string& value) {

@@ -13,6 +13,9 @@ void WriteLogRecord(const InstallPath& logPath, const std::string& groupName,
                     const InstallPath& destinationPath, int destinationId, bool installed,
                     bool replaced);
 
+// The value of a record: "destination|installed|replaced", the id sign-extended from 16 bits.
+std::string LogRecordValue(int destinationId, bool installed, bool replaced);
+
 struct LogRecord {
     std::int16_t destinationId = -1;  // -1 when the record names no destination
     std::int32_t installed = 0;       // 0 or 1

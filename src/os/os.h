@@ -17,6 +17,7 @@ enum class OpenMode {
     ReadShared,       // read only; other readers and writers allowed
     CreateTruncate,   // read/write; create or truncate; not shared
     CreateExclusive,  // read/write; create, failing when the file exists; not shared
+    ReadWriteShared,  // read/write; create when missing; other readers and writers allowed
 };
 
 // A platform error code: a Win32 error code on Windows, an errno value elsewhere.
@@ -28,6 +29,11 @@ long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* err
 // Writes all bytes; false with *error set on failure.
 bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
 bool CloseFile(FileHandle file, ErrorCode* error);
+// Replaces the whole content of an open file: writes all bytes from offset 0 and ends the file
+// after them. The last-write time afterwards differs from the one before even when both fall in
+// the same tick of the file system's clock, so that a reader that keeps the file's content by
+// its time stamp (Wine's private-profile functions do) reads it again.
+bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
 
 // ---- File status ------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@ FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
     int flags = O_RDONLY;
     if (mode == OpenMode::CreateTruncate) flags = O_RDWR | O_CREAT | O_TRUNC;
     if (mode == OpenMode::CreateExclusive) flags = O_RDWR | O_CREAT | O_EXCL;
+    if (mode == OpenMode::ReadWriteShared) flags = O_RDWR | O_CREAT;
     int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         *error = errno;
@@ -64,6 +65,48 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     if (::close(static_cast<int>(file)) != 0) {
         *error = errno;
         return false;
+    }
+    return true;
+}
+
+bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+    int fd = static_cast<int>(file);
+    struct stat before;
+    bool haveBefore = ::fstat(fd, &before) == 0;
+    unsigned long done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < count) {
+        ssize_t put = ::pwrite(fd, in + done, count - done, static_cast<off_t>(done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            *error = errno;
+            return false;
+        }
+        done += static_cast<unsigned long>(put);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(count)) != 0) {
+        *error = errno;
+        return false;
+    }
+    struct stat after;
+    if (haveBefore && ::fstat(fd, &after) == 0) {
+        const timespec& old = before.st_mtim;
+        const timespec& now = after.st_mtim;
+        if (now.tv_sec < old.tv_sec || (now.tv_sec == old.tv_sec && now.tv_nsec <= old.tv_nsec)) {
+            // Still the old stamp: one nanosecond later.
+            struct timespec times[2];
+            times[0].tv_sec = 0;
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1] = old;
+            if (++times[1].tv_nsec == 1000000000L) {
+                times[1].tv_nsec = 0;
+                ++times[1].tv_sec;
+            }
+            if (::futimens(fd, times) != 0) {
+                *error = errno;
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -31,7 +31,10 @@ FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
     DWORD access = GENERIC_READ;
     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
     DWORD disposition = OPEN_EXISTING;
-    if (mode != OpenMode::ReadShared) {
+    if (mode == OpenMode::ReadWriteShared) {
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = OPEN_ALWAYS;
+    } else if (mode != OpenMode::ReadShared) {
         access = GENERIC_READ | GENERIC_WRITE;
         share = 0;
         disposition = mode == OpenMode::CreateExclusive ? CREATE_NEW : CREATE_ALWAYS;
@@ -78,6 +81,37 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     if (!CloseHandle(reinterpret_cast<HANDLE>(file))) {
         *error = static_cast<ErrorCode>(GetLastError());
         return false;
+    }
+    return true;
+}
+
+bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+    HANDLE h = reinterpret_cast<HANDLE>(file);
+    FILETIME before;
+    bool haveBefore = GetFileTime(h, nullptr, nullptr, &before) != 0;
+    if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    if (!WriteFile(file, buffer, count, error)) return false;
+    if (!SetEndOfFile(h)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    FILETIME after;
+    if (haveBefore && GetFileTime(h, nullptr, nullptr, &after) &&
+        CompareFileTime(&after, &before) <= 0) {
+        // Still the old stamp: one tick (100 ns) later.
+        ULARGE_INTEGER ticks;
+        ticks.LowPart = before.dwLowDateTime;
+        ticks.HighPart = before.dwHighDateTime;
+        ticks.QuadPart += 1;
+        after.dwLowDateTime = ticks.LowPart;
+        after.dwHighDateTime = ticks.HighPart;
+        if (!SetFileTime(h, nullptr, nullptr, &after)) {
+            *error = static_cast<ErrorCode>(GetLastError());
+            return false;
+        }
     }
     return true;
 }
