@@ -51,6 +51,13 @@ expect_present() {
     for path in "$@"; do [ -e "$path" ] || e2e_fail "missing: ${path#"$DRIVE_C"/}"; done
 }
 
+# expect_uninstaller_started COMMAND: the stand-in uninstaller was started, with that command line.
+expect_uninstaller_started() {
+    local record="$SYSTEM_DIR/_virodir.txt"
+    e2e_wait_file "$record" 10 || e2e_fail "the uninstaller was not started"
+    [ "$(cat "$record")" = "$1" ] || e2e_fail "uninstaller command: '$(cat "$record")'"
+}
+
 # ---- snapshots ----------------------------------------------------------------------------------
 
 # The registry files are written when the server ends; it is started again afterwards, detached

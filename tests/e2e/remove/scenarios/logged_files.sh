@@ -31,10 +31,7 @@ expect_present "$DRIVE_C/windows/system32/TANSHR.DLL" "$DRIVE_C/windows/system32
 [ "$(reg_value "$ROOT_KEY" Root)" = 'C:\PROD' ] || e2e_fail "the install root is gone"
 expect_present "$LOG_FILE" "$GROUP_DIR"
 
-record="$SYSTEM_DIR/_virodir.txt"
-e2e_wait_file "$record" 10 || e2e_fail "the uninstaller was not started"
-expected='C:\windows\system32\_virodir.exe /U /PP:C:\PROD\SETUP.ini'
-[ "$(cat "$record")" = "$expected" ] || e2e_fail "uninstaller command: '$(cat "$record")'"
+expect_uninstaller_started 'C:\windows\system32\_virodir.exe /U /PP:C:\PROD\SETUP.ini'
 
 snapshot after
 allowed="$E2E_WORK/allowed"

@@ -77,10 +77,7 @@ expect_present "$SYSTEM_DIR/TANSHR.DLL" "$LOG_FILE" "$GROUP_DIR"
 ! reg_key_exists "$APP_PATHS_KEY" || e2e_fail "the App Paths key stays"
 ! reg_key_exists "$UNINSTALL_KEY" || e2e_fail "the Uninstall key stays"
 [ "$(reg_value "$ROOT_KEY" Root)" = 'C:\TANDRIL' ] || e2e_fail "the install root is gone"
-record="$SYSTEM_DIR/_virodir.txt"
-e2e_wait_file "$record" 10 || e2e_fail "the uninstaller was not started"
-expected='C:\windows\system32\_virodir.exe /U /PP:C:\TANDRIL\SETUP.ini'
-[ "$(cat "$record")" = "$expected" ] || e2e_fail "uninstaller command: '$(cat "$record")'"
+expect_uninstaller_started 'C:\windows\system32\_virodir.exe /U /PP:C:\TANDRIL\SETUP.ini'
 
 snapshot after
 allowed="$E2E_WORK/allowed"
