@@ -160,12 +160,14 @@ PRODUCT_FOLDERS=(PROD/DATA/DEEP PROD/DATA PROD/HELP)
 SHARED_FILES=('C:\windows\system32\TANSHR.DLL' 'C:\windows\system32\TANCOM.DLL')
 PRODUCT_ITEMS=("Tandril Tool.lnk" "Tandril Help.lnk")
 
-# remove_product ANSWER: runs the command of the Uninstall entry, continues on page 1545 and
-# expects page 1547 and exit code 0.
+# remove_product [SETUP]: runs the command of the Uninstall entry (which starts SETUP, by default
+# the product fixture's C:\PROD\SETUP.EXE), continues on page 1545 and expects page 1547 and exit
+# code 0.
 remove_product() {
-    local command
+    local command setup=${1:-'C:\PROD\SETUP.EXE'}
     command=$(uninstall_command)
     [ -n "$command" ] || e2e_fail "no UninstallString"
+    e2e_log "Uninstall entry: $command"
     e2e_robot "$(e2e_script removal <<ROBOT
 launch "$(robot_quote "$command")"
 page "Removing Morvek Tandril"
@@ -174,5 +176,5 @@ page "Morvek Tandril Setup" -1 "*has been removed from your computer.*"
 click 1
 exit 0
 ROBOT
-)" 'C:\PROD\SETUP.EXE' || e2e_fail "the removal run did not go as expected"
+)" "$setup" || e2e_fail "the removal run did not go as expected"
 }

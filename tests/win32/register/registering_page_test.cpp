@@ -17,15 +17,6 @@ using namespace registry_test;
 
 namespace {
 
-const std::string kAppPath = std::string(kAppPathsKey) + "mvktd.exe";
-const std::string kUninstall = std::string(kUninstallKey) + "\\MVK Tandril";
-
-void RemoveProductKeys() {
-    DeleteTree(HKEY_LOCAL_MACHINE, kAppPath);
-    DeleteTree(HKEY_LOCAL_MACHINE, kUninstall);
-    DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvek");
-}
-
 TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     RemoveProductKeys();
     SetupApp app;

@@ -1,5 +1,7 @@
 #include "registry_test_support.h"
 
+#include "register/registration.h"
+
 #include <vector>
 
 namespace registry_test {
@@ -64,6 +66,15 @@ void DeleteTree(HKEY root, const std::string& keyPath) {
     }
     RegCloseKey(key);
     RegDeleteKeyA(root, keyPath.c_str());
+}
+
+const std::string kAppPath = std::string(kAppPathsKey) + "mvktd.exe";
+const std::string kUninstall = std::string(kUninstallKey) + "\\MVK Tandril";
+
+void RemoveProductKeys() {
+    DeleteTree(HKEY_LOCAL_MACHINE, kAppPath);
+    DeleteTree(HKEY_LOCAL_MACHINE, kUninstall);
+    DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvek");
 }
 
 }  // namespace registry_test

@@ -22,4 +22,11 @@ void WriteValue(HKEY root, const std::string& keyPath, const char* valueName, DW
 // Deletes the key with all its subkeys.
 void DeleteTree(HKEY root, const std::string& keyPath);
 
+// The product's keys under HKEY_LOCAL_MACHINE: its App Paths entry and its Uninstall entry.
+extern const std::string kAppPath;
+extern const std::string kUninstall;
+// Deletes the App Paths and Uninstall entries and the maker's key, as a test found them or left
+// them.
+void RemoveProductKeys();
+
 }  // namespace registry_test

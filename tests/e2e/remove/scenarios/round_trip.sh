@@ -57,17 +57,7 @@ for file in "${installed[@]}"; do expect_present "$DRIVE_C/$file"; done
 expect_present "$SYSTEM_DIR/TANSHR.DLL" "$GROUP_DIR/Tandril.lnk"
 [ "$(shared_count "$shared")" = 1 ] || e2e_fail "install: the count of TANSHR.DLL is not 1"
 
-command=$(uninstall_command)
-e2e_log "Uninstall entry: $command"
-e2e_robot "$(e2e_script removal <<ROBOT
-launch "$(robot_quote "$command")"
-page "Removing Morvek Tandril"
-click 1
-page "Morvek Tandril Setup" -1 "*has been removed from your computer.*"
-click 1
-exit 0
-ROBOT
-)" 'C:\TANDRIL\SETUP.EXE' || e2e_fail "the removal run did not go as expected"
+remove_product 'C:\TANDRIL\SETUP.EXE'
 
 for file in "${installed[@]:2}"; do expect_absent "$DRIVE_C/$file"; done
 expect_absent "$DRIVE_C/TANDRIL/TANDRIL.EXE" "$DRIVE_C/TANDRIL/DATA" "$DRIVE_C/TANDRIL/HELP"
