@@ -40,7 +40,7 @@ cmake --build "$NATIVE_DIR" -j "$JOBS"
 stage "Windows build (setup.exe)"
 configure_windows >/dev/null
 cmake --build "$WINDOWS_DIR" -j "$JOBS"
-SETUP_EXE=$WINDOWS_DIR/src/app/win32/setup.exe
+SETUP_EXE=$WINDOWS_DIR/src/app/pages/setup.exe
 DISKTOOL=$(find "$NATIVE_DIR/tools" -type f -name disktool -perm -u+x | head -n 1)
 [ -x "$SETUP_EXE" ] || { echo "no setup.exe was built" >&2; exit 1; }
 [ -n "$DISKTOOL" ] || { echo "no native disktool was built" >&2; exit 1; }

@@ -18,7 +18,7 @@ while getopts "s:r:" opt; do
         *) sed -n '2,9p' "$0"; exit 2 ;;
     esac
 done
-SETUP_EXE=${BENCH_WINDOWS_BUILD:-$ROOT/build/install-windows}/src/app/win32/setup.exe
+SETUP_EXE=${BENCH_WINDOWS_BUILD:-$ROOT/build/install-windows}/src/app/pages/setup.exe
 DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/install-native}/tools/disktool/disktool
 [ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] || { echo "build setup (Windows) and disktool (native) first" >&2; exit 2; }
 

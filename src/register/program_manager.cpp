@@ -1,6 +1,6 @@
 #include "register/program_manager.h"
 
-#include "app/win32/system_program.h"
+#include "toolkit/win32/system_program.h"
 #include "register/progman_commands.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/win32/ctl3d_support.h"
 
 #include "app/win32/setup_app.h"
-#include "app/win32/system_program.h"
+#include "toolkit/win32/system_program.h"
 
 namespace {
 

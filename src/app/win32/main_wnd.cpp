@@ -1,7 +1,7 @@
 #include "app/win32/main_wnd.h"
 
 #include "app/win32/setup_app.h"
-#include "errors/dialog/point_size_font.h"
+#include "toolkit/win32/point_size_font.h"
 #include "resources/resource_ids.h"
 #include "toolkit/exceptions.h"
 
@@ -103,7 +103,7 @@ void CMainWnd::RealizeBackdropPalette() {
 
 void CMainWnd::DrawTitle(HDC dc) {
     CFont font;
-    if (!MakePointSizeFont(&font, dc, "Arial", 24, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) return;
+    if (!MakePointSizeFont(&font, dc, "Arial", 24, true, true)) return;
     SetupApp* app = TheSetupApp();
     const std::string title = app != nullptr ? app->setupTitle : std::string();
     int x = GetSystemMetrics(SM_CXHTHUMB);

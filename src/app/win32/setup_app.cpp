@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/win32/main_wnd.h"
 #include "app/win32/page_sequencer.h"
-#include "app/win32/system_program.h"
+#include "toolkit/win32/system_program.h"
 #include "errors/dialog/error_dialog.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "errors/dialog/point_size_font.h"
+#include "toolkit/win32/point_size_font.h"
 #include "errors/setup_exceptions.h"
 #include "resources/string_table.h"
 #include "toolkit/exceptions.h"
@@ -44,7 +44,7 @@ ErrorDialog::ErrorDialog(int messageId, std::string messageText, std::string sho
       offerCancel_(offerCancel),
       iconId_(iconId) {
     backgroundBrush_.Attach(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-    MakePointSizeFont(&smallFont_, nullptr, "Arial", 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    MakePointSizeFont(&smallFont_, nullptr, "Arial", 8, false, false);
 }
 
 void ErrorDialog::DoDataExchange(DataExchange& dx) {

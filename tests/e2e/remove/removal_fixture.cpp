@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/uninstall_log.h"
-#include "engine/win32/shared_dll_count.h"
+#include "register/shared_dll_count.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/closing_pages.h"
-#include "app/win32/conditions_page.h"
+#include "app/pages/closing_pages.h"
+#include "app/pages/conditions_page.h"
 #include "app/win32/install_page.h"
 #include "app/win32/page_sequencer.h"
-#include "app/win32/pump_messages.h"
-#include "app/win32/read_setup_info_page.h"
+#include "toolkit/win32/pump_messages.h"
+#include "app/pages/read_setup_info_page.h"
 #include "errors/setup_exceptions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/win32/pump_messages.h"
+#include "toolkit/win32/pump_messages.h"
 #include "toolkit/win32/wnd.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/win32/ctl3d_support.h"
-#include "app/win32/license_text.h"
+#include "app/pages/license_text.h"
 #include "app/win32/main_wnd.h"
-#include "app/win32/system_program.h"
+#include "toolkit/win32/system_program.h"
 #include "paths/install_path.h"
 #include "test_support.h"
 

@@ -1,0 +1,159 @@
+#include "app/pages/copy_page.h"
+
+#include "toolkit/win32/dialog_controls.h"
+#include "app/pages/page_factories.h"
+#include "toolkit/win32/pump_messages.h"
+#include "app/win32/setup_app.h"
+#include "app/pages/insert_disk_dialog.h"
+#include "engine/win32/is_newer.h"
+#include "register/shared_dll_count.h"
+#include "errors/dialog/error_dialog.h"
+#include "profile/destination_map.h"
+#include "profile/source_file_list.h"
+#include "profile/target_map.h"
+#include "app/pages/setup_program_items.h"
+#include "resources/resource_ids.h"
+
+const CRuntimeClass CopyPage::runtimeClass = {"CopyPage", &InstallPage::runtimeClass};
+
+namespace {
+
+// "Cannot install files from '%s':"
+const int kCannotInstallMessage = 17;
+
+}  // namespace
+
+CopyPage::CopyPage(int nextId) : InstallPage(IDD_COPY, nextId) {}
+
+bool CopyPage::OnInitDialog() {
+    bool result = InstallPage::OnInitDialog();
+    RECT rect = {0, 0, 0, 0};
+    gauge_.CreateFromPlaceholder(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, IDC_GAUGE);
+    return result;
+}
+
+int CopyPage::DoWork() {
+    SetupApp* app = TheSetupApp();
+    std::uint32_t total = app->sourceFiles->GetProgressTotal();
+    gauge_.minimum = 1;
+    gauge_.maximum = total < 1 ? 1 : total;
+    gauge_.SetPos(0, false);
+
+    CopyTables tables;
+    tables.destinations = app->destinationMap.get();
+    tables.targets = app->targetMap.get();
+    tables.logPath = *app->logPath;
+    CopyEngine engine(*this, tables);
+    if (cancelPending_) engine.RequestCancel();
+    engine_ = &engine;
+    CopyEngine::Outcome outcome;
+    try {
+        outcome = engine.Run(*app->sourceFiles);
+    } catch (...) {
+        engine_ = nullptr;
+        throw;
+    }
+    engine_ = nullptr;
+    Repaint();
+    if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
+
+    CreateProgramItems();
+    if (app->writeBack) app->WriteBack();
+    // An abort during the last source file (a refused diskette, a cancel, Cancel Operation)
+    // still ends the run as not installed.
+    if (engine.WasCancelled() || app->aborted) nextId = kNotInstalledPage;
+    return nextId;
+}
+
+void CopyPage::OnCancel() {
+    // A press before the work has started is kept for it.
+    if (engine_ != nullptr)
+        engine_->RequestCancel();
+    else
+        cancelPending_ = true;
+}
+
+InstallPath CopyPage::GetSourcePath() const {
+    return *TheSetupApp()->sourcePath;
+}
+
+bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
+    Repaint();
+    return ::FindSourceFile(name, disketteNumber);
+}
+
+bool CopyPage::IsAborted() const {
+    return TheSetupApp()->aborted;
+}
+
+void CopyPage::SetAborted() {
+    TheSetupApp()->SetAborted();
+}
+
+void CopyPage::PumpMessages() {
+    // Asked every 4096 bytes; looking at the queue costs a round trip to the window system, far
+    // more than a block, so it is looked at every kPumpInterval milliseconds: as responsive to the
+    // user, and the copy runs at the speed of the disk.
+    DWORD now = GetTickCount();
+    if (now - lastPump_ < kPumpInterval) return;
+    lastPump_ = now;
+    ::PumpMessages();
+}
+
+bool CopyPage::AskContinue(CException* e, const std::string& fileName) {
+    Repaint();
+    return ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+}
+
+bool CopyPage::ConfirmExit() {
+    Repaint();
+    return InstallPage::ConfirmExit();
+}
+
+bool CopyPage::IsNewer(const InstallPath& existing, const InstallPath& fresh) {
+    return ::IsNewer(existing, fresh);
+}
+
+void CopyPage::AddSharedUse(const InstallPath& file) {
+    SharedDllCount count(file.Text());
+    count.Increment();
+}
+
+bool CopyPage::RemoveReplacedFile(const InstallPath& existing) {
+    return existing.Remove();
+}
+
+bool CopyPage::ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) {
+    return MoveFileExA(fresh, existing, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) !=
+           FALSE;
+}
+
+void CopyPage::ShowSourceFile(const std::string& name) {
+    SetDlgItemTextA(m_hWnd, IDC_SOURCE_FILE, name.c_str());
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CopyPage::ShowProgress(std::uint32_t position, const InstallPath& destination, int percent) {
+    // Called every 4096 bytes and for every file: a repaint costs far more than copying a block,
+    // so the page is repainted at most every kRepaintInterval milliseconds, and before anything
+    // that waits for the user.
+    gauge_.position = position;
+    shownPercent_ = percent;
+    if (destination.Text() != shownDestination_) shownDestination_ = destination.Text();
+    repaintPending_ = true;
+    if (GetTickCount() - lastRepaint_ >= kRepaintInterval) Repaint();
+}
+
+void CopyPage::Repaint() {
+    if (!repaintPending_) return;
+    repaintPending_ = false;
+    lastRepaint_ = GetTickCount();
+    gauge_.SetPos(gauge_.position, true);
+    SetDlgItemFormat(m_hWnd, IDC_DESTINATION_FILE, "%s (%d%%)", shownDestination_.c_str(),
+                     shownPercent_);
+}
+
+InstallPage* CreateCopyPage(int nextId) {
+    return new CopyPage(nextId);
+}

@@ -1,0 +1,80 @@
+#include "app/pages/select_directory_page.h"
+
+#include "app/pages/directory_browse_dialog.h"
+#include "app/pages/page_factories.h"
+#include "app/win32/setup_app.h"
+#include "paths/install_path.h"
+#include "profile/destination_map.h"
+#include "resources/resource_ids.h"
+
+const CRuntimeClass SelectDirectoryPage::runtimeClass = {"SelectDirectoryPage",
+                                                         &InstallPage::runtimeClass};
+
+namespace {
+
+// "Cannot Create Directory"
+const UINT kCannotCreateDirectoryText = 7;
+// Every install takes the groups of install type 2.
+const int kInstallType = 2;
+
+}  // namespace
+
+SelectDirectoryPage::SelectDirectoryPage(int nextId) : InstallPage(IDD_SELECT_DIRECTORY, nextId) {}
+
+void SelectDirectoryPage::DoDataExchange(DataExchange& dx) {
+    DDX_Text(dx, IDC_LOCATION, location);
+}
+
+bool SelectDirectoryPage::OnInitDialog() {
+    bool result = InstallPage::OnInitDialog();
+    // The default: the relative directory of destination 0 on the Windows drive.
+    const std::string& relative = TheSetupApp()->destinationMap->GetRelative(0);
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, sizeof windows);
+    InstallPath path;
+    path.SetDrive(windows[0]);
+    path.SetDirPart(relative);
+    location = path.GetDirectory();
+    UpdateData(false);
+    return result;
+}
+
+void SelectDirectoryPage::OnOK() {
+    UpdateData(true);
+    InstallPath path;
+    path.SetDirectory(location);
+    bool accepted = path.HasSubdirectory() || path.MakeDirectory(true);
+    if (!accepted) {
+        AfxMessageBox(kCannotCreateDirectoryText, MB_OK);
+        return;
+    }
+    SetupApp* app = TheSetupApp();
+    app->destinationMap->SetPath(0, path.Text());
+    app->destinationMap->ResolveAll();
+    // The groups are chosen before the sequencer moves on; the page is gone afterwards.
+    app->SelectGroups(kInstallType);
+    InstallPage::OnOK();
+}
+
+bool SelectDirectoryPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDC_BROWSE && HIWORD(wParam) == BN_CLICKED) {
+        OnBrowse();
+        return true;
+    }
+    return InstallPage::OnCommand(wParam, lParam);
+}
+
+void SelectDirectoryPage::OnBrowse() {
+    UpdateData(true);
+    InstallPath path;
+    path.SetDirectory(location);
+    DirectoryBrowseDialog dialog(this);
+    if (dialog.Browse(path)) {
+        location = path.GetDirectory();
+        UpdateData(false);
+    }
+}
+
+InstallPage* CreateSelectDirectoryPage(int nextId) {
+    return new SelectDirectoryPage(nextId);
+}

@@ -1,0 +1,60 @@
+#include "app/pages/select_group_page.h"
+
+#include "toolkit/win32/dialog_controls.h"
+#include "app/pages/page_factories.h"
+#include "app/win32/setup_app.h"
+#include "register/program_manager.h"
+#include "resources/resource_ids.h"
+
+const CRuntimeClass SelectGroupPage::runtimeClass = {"SelectGroupPage", &InstallPage::runtimeClass};
+
+SelectGroupPage::SelectGroupPage(int nextId) : InstallPage(IDD_SELECT_GROUP, nextId) {}
+
+void SelectGroupPage::DoDataExchange(DataExchange& dx) {
+    DDX_Control(dx, IDC_GROUP_LIST, groupList);
+}
+
+bool SelectGroupPage::OnInitDialog() {
+    bool result = InstallPage::OnInitDialog();
+    CheckRadioButton(m_hWnd, IDC_NEW_GROUP_RADIO, IDC_EXISTING_GROUP_RADIO, IDC_NEW_GROUP_RADIO);
+    SetupApp* app = TheSetupApp();
+    if (app->batchMode) return result;
+    {
+        ProgramManager programManager;
+        programManager.GetGroups(groupList.m_hWnd);
+    }
+    // Itself a text change, which leaves "Create new group" checked.
+    SetDlgItemTextA(m_hWnd, IDC_GROUP_NAME, app->programGroup.c_str());
+    return result;
+}
+
+bool SelectGroupPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    if (id == IDC_GROUP_LIST && code == LBN_SELCHANGE) {
+        CheckRadioButton(m_hWnd, IDC_NEW_GROUP_RADIO, IDC_EXISTING_GROUP_RADIO,
+                         IDC_EXISTING_GROUP_RADIO);
+        return true;
+    }
+    if (id == IDC_GROUP_NAME && code == EN_CHANGE) {
+        CheckRadioButton(m_hWnd, IDC_NEW_GROUP_RADIO, IDC_EXISTING_GROUP_RADIO,
+                         IDC_NEW_GROUP_RADIO);
+        return true;
+    }
+    return InstallPage::OnCommand(wParam, lParam);
+}
+
+void SelectGroupPage::OnOK() {
+    std::string name;
+    if (IsDlgButtonChecked(m_hWnd, IDC_NEW_GROUP_RADIO) == BST_CHECKED)
+        GetDlgItemString(m_hWnd, IDC_GROUP_NAME, name);
+    else
+        GetListSelectionText(m_hWnd, IDC_GROUP_LIST, name);
+    // In batch mode the edit stays empty: SetProgramGroup then keeps the default group name.
+    TheSetupApp()->SetProgramGroup(name);
+    InstallPage::OnOK();
+}
+
+InstallPage* CreateSelectGroupPage(int nextId) {
+    return new SelectGroupPage(nextId);
+}

@@ -1,0 +1,1 @@
+#include "profile/file_group.h"

@@ -1,0 +1,2 @@
+#include "paths/install_path.h"
+#include "archive/setup_file.h"
