@@ -29,7 +29,7 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     EXPECT_EQ(115, page->DoWork());
 
     EXPECT_EQ("C:\\APPS\\TOOL\\mvktd.exe", ReadString(HKEY_LOCAL_MACHINE, kAppPath, ""));
-    EXPECT_EQ("C:\\APPS\\TOOL\\register_registering_page_test.exe /U",
+    EXPECT_EQ("C:\\APPS\\TOOL\\app_registering_page_test.exe /U",
               ReadString(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"));
     EXPECT_EQ("MVK Tandril", ReadString(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName"));
     EXPECT_EQ("C:\\APPS\\TOOL",
