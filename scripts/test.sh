@@ -39,8 +39,9 @@ wine_stop
 trap - EXIT
 
 if command -v clang++ >/dev/null 2>&1 && [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
-    stage "fuzz targets, a short run each"
+    stage "fuzz build (every target, under clang) and a short run of each fuzz target"
     cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$JOBS"
     scripts/run-fuzz.sh "${FUZZ_SECONDS:-15}"
 fi
 

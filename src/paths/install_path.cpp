@@ -107,8 +107,6 @@ bool HasWildcards(const std::string& text) {
 
 // ---- Construction and assignment ----------------------------------------------------------------
 
-InstallPath::InstallPath(const InstallPath& other) : text_(other.text_) {}
-
 InstallPath::InstallPath(const char* text) : text_(text ? text : "") {}
 
 InstallPath::InstallPath(const std::string& text) : text_(text) {}
@@ -133,15 +131,6 @@ InstallPath::InstallPath(PathKind kind) {
     }
 }
 
-InstallPath::~InstallPath() {
-    CloseSearch();
-}
-
-InstallPath& InstallPath::operator=(const InstallPath& other) {
-    if (this != &other) text_ = other.text_;
-    return *this;
-}
-
 InstallPath& InstallPath::operator=(const char* text) {
     text_ = text ? text : "";
     return *this;
@@ -156,11 +145,6 @@ bool InstallPath::Assign(std::string text) {
     if (text.size() > kMaxPathLength) return false;
     text_ = std::move(text);
     return true;
-}
-
-void InstallPath::CloseSearch() {
-    if (search_ != os::kNoSearch) os::FindClose(search_);
-    search_ = os::kNoSearch;
 }
 
 // ---- Parts
@@ -360,24 +344,24 @@ bool InstallPath::AttributesMatch(std::uint32_t mask, std::uint32_t attributes) 
 }
 
 bool InstallPath::FindFirst(std::uint32_t mask) {
-    CloseSearch();
-    searchMask_ = mask;
     os::FindData entry;
-    search_ = os::FindFirst(text_.c_str(), &entry);
-    if (search_ == os::kNoSearch) return false;
+    os::SearchHandle search = os::FindFirst(text_.c_str(), &entry);
+    if (search == os::kNoSearch) return false;
     bool wantDirectories = (mask & kDirectoryAttribute) != 0;
+    bool found = false;
     do {
         if (!AttributesMatch(mask, entry.attributes)) continue;
         if (wantDirectories && (entry.name.empty() || entry.name[0] == '.')) continue;
-        InstallPath found(text_);
-        if (wantDirectories) StripTrailingBackslash(found.text_);
-        if (!found.SetFileName(entry.name)) continue;
-        std::string text = found.text_;
+        InstallPath candidate(text_);
+        if (wantDirectories) StripTrailingBackslash(candidate.text_);
+        if (!candidate.SetFileName(entry.name)) continue;
+        std::string text = candidate.text_;
         if (wantDirectories) text += '\\';
         // An entry whose full path would be too long cannot be named; the search goes on.
-        if (Assign(std::move(text))) return true;
-    } while (os::FindNext(search_, &entry));
-    return false;
+        found = Assign(std::move(text));
+    } while (!found && os::FindNext(search, &entry));
+    os::FindClose(search);
+    return found;
 }
 
 bool InstallPath::Remove() const {

@@ -47,16 +47,14 @@ class InstallPath {
     static constexpr std::uint32_t kDirectoryAttribute = 0x10;
 
     InstallPath() = default;
-    // Copies take the text only; the copy has no search.
-    InstallPath(const InstallPath& other);
+    InstallPath(const InstallPath& other) = default;
     // A null text gives an empty path.
     InstallPath(const char* text);  // NOLINT(google-explicit-constructor): a path is its text
     InstallPath(const std::string& text);  // NOLINT(google-explicit-constructor)
     // Starts at the folder the kind names; any other value leaves the text empty.
     explicit InstallPath(PathKind kind);
-    ~InstallPath();
 
-    InstallPath& operator=(const InstallPath& other);
+    InstallPath& operator=(const InstallPath& other) = default;
     InstallPath& operator=(const char* text);
     InstallPath& operator=(const std::string& text);
 
@@ -143,7 +141,8 @@ class InstallPath {
     // Starts a directory search with the text as pattern and moves to the first entry whose
     // attributes match `mask` (see AttributesMatch; with the directory bit, dot-names are
     // skipped). The found name replaces the file name; a found directory is left in directory
-    // form. False when nothing matches (the text is then unchanged).
+    // form. False when nothing matches (the text is then unchanged). The search is closed before
+    // it returns: nothing asks for a further entry.
     bool FindFirst(std::uint32_t mask);
     // Mask 0: the entry is not a directory. Otherwise: mask and attributes share a bit and agree
     // on the directory bit.
@@ -176,9 +175,6 @@ class InstallPath {
 
   private:
     bool Assign(std::string text);
-    void CloseSearch();
 
     std::string text_;
-    std::uint32_t searchMask_ = 0;
-    os::SearchHandle search_ = os::kNoSearch;
 };

@@ -45,8 +45,10 @@ void DeleteUnshownPage(InstallPage* page) {
     }
 }
 
-// Steps 2 to 6 of a page change: builds, asks and shows pages until one is on screen or the run
-// ends. Throws when a page cannot be built or its window cannot be created.
+// The rest of a page change once the page on screen has gone: builds each page, asks it whether
+// it shows (a page that declines is skipped for its next id) and creates the window of the first
+// that does, or ends the run at id -1. Throws when a page cannot be built or its window cannot be
+// created.
 void ShowPage(int id, int previousId) {
     for (;;) {
         if (id == InstallPage::kEndOfRun) {

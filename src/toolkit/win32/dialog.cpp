@@ -170,13 +170,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     if (dialog == nullptr) return FALSE;
 
     LRESULT result = 0;
-    bool handled = false;
-    try {
-        handled = dialog->OnMessage(message, wParam, lParam, &result);
-    } catch (...) {
-        result = HandleEscapedException(hwnd, message, wParam, lParam);
-        handled = true;
-    }
+    bool handled = DispatchGuarded(*dialog, hwnd, message, wParam, lParam, &result);
     if (message == WM_NCDESTROY) {
         std::vector<HWND>& dialogs = ModelessDialogs();
         dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), hwnd), dialogs.end());

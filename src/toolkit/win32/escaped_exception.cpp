@@ -41,3 +41,13 @@ LRESULT HandleEscapedException(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     e->Delete();
     return result;
 }
+
+bool DispatchGuarded(CWnd& wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT* result) noexcept {
+    try {
+        return wnd.OnMessage(message, wParam, lParam, result);
+    } catch (...) {
+        *result = HandleEscapedException(hwnd, message, wParam, lParam);
+        return true;
+    }
+}

@@ -107,13 +107,7 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hwnd, UINT message, WPARAM wParam, 
     }
     if (dialog == nullptr) return 0;
     LRESULT result = 0;
-    bool handled = false;
-    try {
-        handled = dialog->OnMessage(message, wParam, lParam, &result);
-    } catch (...) {
-        result = HandleEscapedException(hwnd, message, wParam, lParam);
-        handled = true;
-    }
+    bool handled = DispatchGuarded(*dialog, hwnd, message, wParam, lParam, &result);
     if (message == WM_NCDESTROY && dialog->m_hWnd != nullptr) dialog->DetachAfterDestroy();
     return handled ? static_cast<UINT_PTR>(result) : 0;
 }

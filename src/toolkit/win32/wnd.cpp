@@ -84,13 +84,7 @@ LRESULT CALLBACK CWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (wnd == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
 
     LRESULT result = 0;
-    bool handled = false;
-    try {
-        handled = wnd->OnMessage(message, wParam, lParam, &result);
-    } catch (...) {
-        result = HandleEscapedException(hwnd, message, wParam, lParam);
-        handled = true;
-    }
+    bool handled = DispatchGuarded(*wnd, hwnd, message, wParam, lParam, &result);
     if (!handled) result = DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         wnd->DetachAfterDestroy();

@@ -152,7 +152,7 @@ TEST(ErrorTables, TextsReadAsTheUserSeesThem) {
 }
 
 TEST(ErrorTables, PreparingTwiceGivesTheSameTexts) {
-    CXFileException file(CFileException(CFileException::diskFull));
+    CXFileException file{CFileException(CFileException::diskFull)};
     CZLibException zlib(CZLibException::streamError);
     auto first = TextsOf(file);
     zlib.PrepareErrorTexts();  // other texts in between must not leak into the next report
@@ -268,7 +268,7 @@ TEST(ToSetupException, OriginalIsLeftUntouched) {
 }
 
 TEST(ErrorInformation, MessageCauseAndClassName) {
-    CXFileException notFound(CFileException(CFileException::fileNotFound));
+    CXFileException notFound{CFileException(CFileException::fileNotFound)};
     EXPECT_EQ(ErrorInformation(9, notFound), "9.2 (CXFileException)");
     CFileException toolkit(CFileException::accessDenied);
     Owned converted(ToSetupException(&toolkit));

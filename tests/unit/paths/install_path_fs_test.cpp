@@ -127,13 +127,6 @@ TEST_F(PathFsTest, FindFirstFilesAndDirectories) {
     ASSERT_TRUE(files.FindFirst(0));
     std::set<std::string> either = {temp_ / "A.TXT", temp_ / "B.TXT"};
     EXPECT_EQ(either.count(files.Text()), 1u) << files.Text();
-    {
-        // Copies take the text, never the open search.
-        InstallPath copy(files);
-        InstallPath assigned;
-        assigned = files;
-        EXPECT_EQ(copy.Text(), files.Text());
-    }
 
     InstallPath dirs(temp_ / "*.*");
     ASSERT_TRUE(dirs.FindFirst(InstallPath::kDirectoryAttribute));
