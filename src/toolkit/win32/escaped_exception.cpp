@@ -4,6 +4,7 @@
 
 #include "toolkit/exceptions.h"
 #include "toolkit/win32/win_app.h"
+#include "toolkit/win32/wnd.h"
 
 CException* CurrentExceptionAsToolkitException() noexcept {
     try {
