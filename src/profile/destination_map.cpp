@@ -93,16 +93,12 @@ void DestinationMap::Load(const InstallPath& profile) {
 }
 
 bool DestinationMap::Save(const InstallPath& file) const {
-    bool allWritten = true;
-    ProfileString item;
-    item.file = file;
-    item.section = kSection;
+    std::vector<SectionRecord> records;
     for (const auto& entry : entries_) {
         if (entry->GetId() < 0) continue;
-        item.key = FormatRecord("%d", entry->GetId());
-        item.value = FormatRecord("%s|%d|%s", entry->GetRelative().c_str(), entry->GetParentId(),
-                                  entry->GetPath());
-        if (!item.Write()) allWritten = false;
+        records.push_back({FormatRecord("%d", entry->GetId()),
+                           FormatRecord("%s|%d|%s", entry->GetRelative().c_str(),
+                                        entry->GetParentId(), entry->GetPath())});
     }
-    return allWritten;
+    return WriteSectionRecords(file, kSection, records);
 }

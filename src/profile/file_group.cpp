@@ -17,18 +17,14 @@ void FileGroupMap::Load(const InstallPath& profile) {
 }
 
 bool FileGroupMap::Save(const InstallPath& file) const {
-    bool allWritten = true;
-    ProfileString item;
-    item.file = file;
-    item.section = kSection;
+    std::vector<SectionRecord> records;
     for (const auto& group : groups_) {
-        item.key = group->name;
-        item.value =
-            FormatRecord("%s|%s|%d|%d|%d", group->firstText.c_str(), group->secondText.c_str(),
-                         group->type1 ? 1 : 0, group->type2 ? 1 : 0, group->type3 ? 1 : 0);
-        if (!item.Write()) allWritten = false;
+        records.push_back(
+            {group->name,
+             FormatRecord("%s|%s|%d|%d|%d", group->firstText.c_str(), group->secondText.c_str(),
+                          group->type1 ? 1 : 0, group->type2 ? 1 : 0, group->type3 ? 1 : 0)});
     }
-    return allWritten;
+    return WriteSectionRecords(file, kSection, records);
 }
 
 FileGroup& FileGroupMap::Add(std::unique_ptr<FileGroup> group) {

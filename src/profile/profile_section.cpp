@@ -62,3 +62,17 @@ std::size_t ReadSectionRecords(
     }
     return count;
 }
+
+bool WriteSectionRecords(const InstallPath& file, const std::string& section,
+                         const std::vector<SectionRecord>& records) {
+    bool allWritten = true;
+    ProfileString item;
+    item.file = file;
+    item.section = section;
+    for (const SectionRecord& record : records) {
+        item.key = record.key;
+        item.value = record.value;
+        if (!item.Write()) allWritten = false;
+    }
+    return allWritten;
+}

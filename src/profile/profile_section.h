@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "paths/install_path.h"
 #include "profile/profile_item.h"
@@ -46,3 +47,14 @@ class ProfileSection {
 std::size_t ReadSectionRecords(
     const InstallPath& file, const std::string& section,
     const std::function<void(const std::string& key, const std::string& value)>& visit);
+
+struct SectionRecord {
+    std::string key;
+    std::string value;
+};
+
+// The writing pattern of every table: writes each record into `section` of `file` with one
+// ProfileString, in order. A failed write does not stop the others; true when every write
+// succeeded.
+bool WriteSectionRecords(const InstallPath& file, const std::string& section,
+                         const std::vector<SectionRecord>& records);

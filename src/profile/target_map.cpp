@@ -24,20 +24,16 @@ void TargetMap::Load(const InstallPath& profile) {
 }
 
 bool TargetMap::Save(const InstallPath& file) const {
-    bool allWritten = true;
-    ProfileString item;
-    item.file = file;
-    item.section = kSection;
+    std::vector<SectionRecord> records;
     for (const Entry& entry : entries_) {
         const Target& t = *entry.target;
         if (t.programPath.IsEmpty()) continue;
-        item.key = entry.key;
-        item.value = FormatRecord("%d|%d|%d|%s|%s|%s|%s", t.iconIndex, t.hotKey,
-                                  t.minimized ? 1 : 0, t.itemTitle.c_str(), t.arguments.c_str(),
-                                  t.iconFile.c_str(), static_cast<const char*>(t.programPath));
-        if (!item.Write()) allWritten = false;
+        records.push_back(
+            {entry.key, FormatRecord("%d|%d|%d|%s|%s|%s|%s", t.iconIndex, t.hotKey,
+                                     t.minimized ? 1 : 0, t.itemTitle.c_str(), t.arguments.c_str(),
+                                     t.iconFile.c_str(), static_cast<const char*>(t.programPath))});
     }
-    return allWritten;
+    return WriteSectionRecords(file, kSection, records);
 }
 
 Target& TargetMap::Add(std::unique_ptr<Target> target) {

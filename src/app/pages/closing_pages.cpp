@@ -7,14 +7,15 @@ const CRuntimeClass CompletePage::runtimeClass = {"CompletePage", &InstallPage::
 const CRuntimeClass NotInstalledPage::runtimeClass = {"NotInstalledPage",
                                                       &InstallPage::runtimeClass};
 
-CompletePage::CompletePage(int nextId) : InstallPage(IDD_COMPLETE, nextId) {}
+CompletePage::CompletePage(SetupRun& run, int nextId) : InstallPage(run, IDD_COMPLETE, nextId) {}
 
-NotInstalledPage::NotInstalledPage(int nextId) : InstallPage(IDD_NOT_INSTALLED, nextId) {}
+NotInstalledPage::NotInstalledPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_NOT_INSTALLED, nextId) {}
 
-InstallPage* CreateCompletePage(int nextId) {
-    return new CompletePage(nextId);
+InstallPage* CreateCompletePage(SetupRun& run, int nextId) {
+    return new CompletePage(run, nextId);
 }
 
-InstallPage* CreateNotInstalledPage(int nextId) {
-    return new NotInstalledPage(nextId);
+InstallPage* CreateNotInstalledPage(SetupRun& run, int nextId) {
+    return new NotInstalledPage(run, nextId);
 }

@@ -8,12 +8,12 @@ class CompletePage : public InstallPage {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
-    explicit CompletePage(int nextId);
+    CompletePage(SetupRun& run, int nextId);
 };
 
 class NotInstalledPage : public InstallPage {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
-    explicit NotInstalledPage(int nextId);
+    NotInstalledPage(SetupRun& run, int nextId);
 };

@@ -1,12 +1,13 @@
 #include "app/pages/conditions_page.h"
 
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass ConditionsPage::runtimeClass = {"ConditionsPage", &InstallPage::runtimeClass};
 
-ConditionsPage::ConditionsPage(int nextId) : InstallPage(IDD_CONDITIONS, nextId) {}
+ConditionsPage::ConditionsPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_CONDITIONS, nextId) {}
 
 bool ConditionsPage::ConditionsMet() {
     return true;
@@ -18,8 +19,7 @@ bool ConditionsPage::ShouldShow() {
 
 bool ConditionsPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
-    SetupApp* app = TheSetupApp();
-    if (app == nullptr || !app->ignoreConditions) nextId = kNotInstalledPage;
+    if (!Run().ignoreConditions) nextId = kNotInstalledPage;
     return result;
 }
 
@@ -28,6 +28,6 @@ void ConditionsPage::DoDataExchange(DataExchange& dx) {
     DDX_Text(dx, IDC_UNMET_REQUIREMENTS, unmetRequirements);
 }
 
-InstallPage* CreateConditionsPage(int nextId) {
-    return new ConditionsPage(nextId);
+InstallPage* CreateConditionsPage(SetupRun& run, int nextId) {
+    return new ConditionsPage(run, nextId);
 }

@@ -13,7 +13,7 @@ class ConditionsPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit ConditionsPage(int nextId);
+    ConditionsPage(SetupRun& run, int nextId);
 
     // True when every requirement is met (always here). An override that tests requirements
     // fills unmetRequirements and answers false.

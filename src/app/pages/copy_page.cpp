@@ -3,7 +3,7 @@
 #include "toolkit/win32/dialog_controls.h"
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "app/pages/insert_disk_dialog.h"
 #include "engine/win32/is_newer.h"
 #include "register/shared_dll_count.h"
@@ -23,7 +23,7 @@ const int kCannotInstallMessage = 17;
 
 }  // namespace
 
-CopyPage::CopyPage(int nextId) : InstallPage(IDD_COPY, nextId) {}
+CopyPage::CopyPage(SetupRun& run, int nextId) : InstallPage(run, IDD_COPY, nextId) {}
 
 bool CopyPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
@@ -33,22 +33,22 @@ bool CopyPage::OnInitDialog() {
 }
 
 int CopyPage::DoWork() {
-    SetupApp* app = TheSetupApp();
-    std::uint32_t total = app->sourceFiles->GetProgressTotal();
+    SetupRun& run = Run();
+    std::uint32_t total = run.sourceFiles->GetProgressTotal();
     gauge_.minimum = 1;
     gauge_.maximum = total < 1 ? 1 : total;
     gauge_.SetPos(0, false);
 
     CopyTables tables;
-    tables.destinations = app->destinationMap.get();
-    tables.targets = app->targetMap.get();
-    tables.logPath = *app->logPath;
+    tables.destinations = run.destinationMap.get();
+    tables.targets = run.targetMap.get();
+    tables.logPath = *run.logPath;
     CopyEngine engine(*this, tables);
     if (cancelPending_) engine.RequestCancel();
     engine_ = &engine;
     CopyEngine::Outcome outcome;
     try {
-        outcome = engine.Run(*app->sourceFiles);
+        outcome = engine.Run(*run.sourceFiles);
     } catch (...) {
         engine_ = nullptr;
         throw;
@@ -57,11 +57,11 @@ int CopyPage::DoWork() {
     Repaint();
     if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
 
-    CreateProgramItems();
-    if (app->writeBack) app->WriteBack();
+    CreateProgramItems(run);
+    if (run.writeBack) run.WriteBack();
     // An abort during the last source file (a refused diskette, a cancel, Cancel Operation)
     // still ends the run as not installed.
-    if (engine.WasCancelled() || app->aborted) nextId = kNotInstalledPage;
+    if (engine.WasCancelled() || run.aborted) nextId = kNotInstalledPage;
     return nextId;
 }
 
@@ -74,20 +74,20 @@ void CopyPage::OnCancel() {
 }
 
 InstallPath CopyPage::GetSourcePath() const {
-    return *TheSetupApp()->sourcePath;
+    return *Run().sourcePath;
 }
 
 bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
     Repaint();
-    return ::FindSourceFile(name, disketteNumber);
+    return ::FindSourceFile(Run(), name, disketteNumber);
 }
 
 bool CopyPage::IsAborted() const {
-    return TheSetupApp()->aborted;
+    return Run().aborted;
 }
 
 void CopyPage::SetAborted() {
-    TheSetupApp()->SetAborted();
+    Run().SetAborted();
 }
 
 void CopyPage::PumpMessages() {
@@ -154,6 +154,6 @@ void CopyPage::Repaint() {
                      shownPercent_);
 }
 
-InstallPage* CreateCopyPage(int nextId) {
-    return new CopyPage(nextId);
+InstallPage* CreateCopyPage(SetupRun& run, int nextId) {
+    return new CopyPage(run, nextId);
 }

@@ -18,7 +18,7 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit CopyPage(int nextId);
+    CopyPage(SetupRun& run, int nextId);
 
     // Returns nextId (1549), or 116 after a cancel or an abort.
     int DoWork() override;

@@ -1,6 +1,6 @@
 #include "app/pages/insert_disk_dialog.h"
 
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "engine/find_source_file.h"
 #include "profile/diskette_table.h"
 #include "resources/resource_ids.h"
@@ -9,33 +9,36 @@ const CRuntimeClass InsertDiskDialog::runtimeClass = {"InsertDiskDialog", &CDial
 
 namespace {
 
-// The application's source directory and the prompt.
+// The run's source directory and the prompt.
 class SetupDisketteSource : public DisketteSource {
   public:
-    explicit SetupDisketteSource(SetupApp& app) : app_(app) {}
+    explicit SetupDisketteSource(SetupRun& run) : run_(run) {}
 
-    InstallPath GetSourcePath() const override { return *app_.sourcePath; }
+    InstallPath GetSourcePath() const override { return *run_.sourcePath; }
     void SetSourceDirectory(const std::string& directory) override {
-        app_.SetSourceDirectory(directory);
+        run_.SetSourceDirectory(directory);
     }
     bool PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
-        InsertDiskDialog dialog(nullptr, wanted, disketteNumber);
+        InsertDiskDialog dialog(nullptr, run_, wanted, disketteNumber);
         return dialog.DoModal() == IDOK;
     }
 
   private:
-    SetupApp& app_;
+    SetupRun& run_;
 };
 
 }  // namespace
 
-InsertDiskDialog::InsertDiskDialog(CWnd* owner, const InstallPath& wantedFile, int disketteNumber)
-    : CDialog(IDD_INSERT_DISK, owner), wantedFile(wantedFile), disketteNumber(disketteNumber) {}
+InsertDiskDialog::InsertDiskDialog(CWnd* owner, const SetupRun& run, const InstallPath& wantedFile,
+                                   int disketteNumber)
+    : CDialog(IDD_INSERT_DISK, owner),
+      wantedFile(wantedFile),
+      disketteNumber(disketteNumber),
+      run_(run) {}
 
 bool InsertDiskDialog::OnInitDialog() {
-    SetupApp* app = TheSetupApp();
-    const std::string* label = app->disketteTable->GetLabel(disketteNumber);
-    std::string text = DiskettePromptText(label, disketteNumber, app->sourcePath->GetDrive());
+    const std::string* label = run_.disketteTable->GetLabel(disketteNumber);
+    std::string text = DiskettePromptText(label, disketteNumber, run_.sourcePath->GetDrive());
     SetDlgItemTextA(m_hWnd, IDC_DISK_PROMPT, text.c_str());
     CenterWindow();
     return CDialog::OnInitDialog();
@@ -52,7 +55,7 @@ void InsertDiskDialog::OnOK() {
     MessageBeep(MB_ICONASTERISK);
 }
 
-bool FindSourceFile(const std::string& name, int disketteNumber) {
-    SetupDisketteSource source(*TheSetupApp());
+bool FindSourceFile(SetupRun& run, const std::string& name, int disketteNumber) {
+    SetupDisketteSource source(run);
     return FindSourceFile(source, name, disketteNumber);
 }

@@ -6,12 +6,16 @@
 #include "paths/install_path.h"
 #include "toolkit/win32/dialog.h"
 
+class SetupRun;
+
 class InsertDiskDialog : public CDialog {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    InsertDiskDialog(CWnd* owner, const InstallPath& wantedFile, int disketteNumber);
+    // The prompt names the diskette by the run's diskette table and source drive.
+    InsertDiskDialog(CWnd* owner, const SetupRun& run, const InstallPath& wantedFile,
+                     int disketteNumber);
 
     InstallPath wantedFile;
     int disketteNumber;
@@ -19,8 +23,11 @@ class InsertDiskDialog : public CDialog {
   protected:
     bool OnInitDialog() override;
     void OnOK() override;
+
+  private:
+    const SetupRun& run_;
 };
 
-// The diskette search of the running setup: the application's source directory, its numbered
-// sibling, then InsertDiskDialog. True when the file can now be reached.
-bool FindSourceFile(const std::string& name, int disketteNumber);
+// The diskette search of the run: its source directory, the numbered sibling, then
+// InsertDiskDialog. True when the file can now be reached.
+bool FindSourceFile(SetupRun& run, const std::string& name, int disketteNumber);

@@ -1,30 +1,34 @@
-// The page factory: one function per page builds the page object (without a window) with the
-// next id it is given. CreatePage looks the id up in the page table (page_table.cpp) and calls
-// the page's function; setup.exe hands CreatePage to the sequencer (SetPageFactory).
+// The page factory: one function per page builds the page object (without a window) for the run
+// with the next id it is given. CreatePage looks the id up in the run's page sequence
+// (app/page_sequence.h) for the next id and in the page table (page_table.cpp) for the function;
+// setup.exe hands CreatePage to the sequencer (SetPageFactory).
 //
 // To plug in a page: implement its function below in the page's own source file (its class
-// derives from InstallPage, see install_page.h for the contract), link the library into
-// tandril_page_table (src/app/win32/CMakeLists.txt), and put the function into its row of the
-// table in page_table.cpp. Until then the row holds no function, and asking for the page fails
-// visibly: CNotSupportedException, reported by the sequencer, and the run ends on page 116.
+// derives from InstallPage, see install_page.h for the contract), add the source to tandril_pages
+// (CMakeLists.txt here), put the id into the run's sequence (app/page_sequence.cpp) and the
+// function into its row of the table in page_table.cpp. Until then the row holds no function, and
+// asking for the page fails visibly: CNotSupportedException, reported by the sequencer, and the run
+// ends on page 116.
 #pragma once
 
 class InstallPage;
+class SetupRun;
 
-InstallPage* CreateWelcomePage(int nextId);          // 102
-InstallPage* CreateReadSetupInfoPage(int nextId);    // 114
-InstallPage* CreateConditionsPage(int nextId);       // 1537
-InstallPage* CreateSelectDirectoryPage(int nextId);  // 104
-InstallPage* CreateSelectGroupPage(int nextId);      // 106
-InstallPage* CreateCopyPage(int nextId);             // 108
-InstallPage* CreateRegisteringPage(int nextId);      // 1549
-InstallPage* CreateCompletePage(int nextId);         // 115
-InstallPage* CreateNotInstalledPage(int nextId);     // 116
-InstallPage* CreateRemoveConfirmPage(int nextId);    // 1545
-InstallPage* CreateRemovingPage(int nextId);         // 1546
-InstallPage* CreateUnregisteringPage(int nextId);    // 1550
-InstallPage* CreateRemovedPage(int nextId);          // 1547
+InstallPage* CreateWelcomePage(SetupRun& run, int nextId);          // 102
+InstallPage* CreateReadSetupInfoPage(SetupRun& run, int nextId);    // 114
+InstallPage* CreateConditionsPage(SetupRun& run, int nextId);       // 1537
+InstallPage* CreateSelectDirectoryPage(SetupRun& run, int nextId);  // 104
+InstallPage* CreateSelectGroupPage(SetupRun& run, int nextId);      // 106
+InstallPage* CreateCopyPage(SetupRun& run, int nextId);             // 108
+InstallPage* CreateRegisteringPage(SetupRun& run, int nextId);      // 1549
+InstallPage* CreateCompletePage(SetupRun& run, int nextId);         // 115
+InstallPage* CreateNotInstalledPage(SetupRun& run, int nextId);     // 116
+InstallPage* CreateRemoveConfirmPage(SetupRun& run, int nextId);    // 1545
+InstallPage* CreateRemovingPage(SetupRun& run, int nextId);         // 1546
+InstallPage* CreateUnregisteringPage(SetupRun& run, int nextId);    // 1550
+InstallPage* CreateRemovedPage(SetupRun& run, int nextId);          // 1547
 
-// The page for an id, not yet shown. Throws CNotSupportedException for a page of the table that
-// is not built into this program and CResourceException for an id outside the table.
-InstallPage* CreatePage(int id);
+// The page of the run for an id, not yet shown, with the next id of the run's sequence. Throws
+// CNotSupportedException for a page of the table that is not built into this program and
+// CResourceException for an id that is not a page of the run.
+InstallPage* CreatePage(SetupRun& run, int id);

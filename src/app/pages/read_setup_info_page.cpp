@@ -2,7 +2,7 @@
 
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
@@ -14,24 +14,25 @@
 const CRuntimeClass ReadSetupInfoPage::runtimeClass = {"ReadSetupInfoPage",
                                                        &InstallPage::runtimeClass};
 
-ReadSetupInfoPage::ReadSetupInfoPage(int nextId) : InstallPage(IDD_READ_SETUP_INFO, nextId) {}
+ReadSetupInfoPage::ReadSetupInfoPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_READ_SETUP_INFO, nextId) {}
 
 int ReadSetupInfoPage::DoWork() {
-    SetupApp* app = TheSetupApp();
-    InstallPath profile(*app->profilePath);
-    app->destinationMap->Load(profile);
+    SetupRun& run = Run();
+    InstallPath profile(*run.profilePath);
+    run.destinationMap->Load(profile);
     PumpMessages();
-    app->fileGroupMap->Load(profile);
+    run.fileGroupMap->Load(profile);
     PumpMessages();
-    app->targetMap->Load(profile);
+    run.targetMap->Load(profile);
     PumpMessages();
-    app->sourceFiles->Load(profile, *app->fileGroupMap);
+    run.sourceFiles->Load(profile, *run.fileGroupMap);
     PumpMessages();
-    app->disketteTable->Load(profile);
+    run.disketteTable->Load(profile);
     PumpMessages();
     return nextId;
 }
 
-InstallPage* CreateReadSetupInfoPage(int nextId) {
-    return new ReadSetupInfoPage(nextId);
+InstallPage* CreateReadSetupInfoPage(SetupRun& run, int nextId) {
+    return new ReadSetupInfoPage(run, nextId);
 }

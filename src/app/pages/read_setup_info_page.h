@@ -9,7 +9,7 @@ class ReadSetupInfoPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit ReadSetupInfoPage(int nextId);
+    ReadSetupInfoPage(SetupRun& run, int nextId);
 
     // Loads destinations, groups, targets, source files and diskettes; returns nextId. A missing
     // or damaged profile throws (the page base reports it and shows page 116).

@@ -1,7 +1,7 @@
 #include "app/pages/registering_page.h"
 
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "register/registration.h"
@@ -9,18 +9,18 @@
 
 const CRuntimeClass RegisteringPage::runtimeClass = {"RegisteringPage", &InstallPage::runtimeClass};
 
-RegisteringPage::RegisteringPage(int nextId) : InstallPage(IDD_REGISTERING, nextId) {}
+RegisteringPage::RegisteringPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_REGISTERING, nextId) {}
 
 int RegisteringPage::DoWork() {
-    SetupApp* app = TheSetupApp();
-    InstallPath installDirectory(app->destinationMap->GetPath(0));
+    SetupRun& run = Run();
+    InstallPath installDirectory(run.destinationMap->GetPath(0));
     InstallPath setupProgram;
     setupProgram.SetToModuleFile();
-    RegisterProduct(installDirectory, setupProgram.GetFileName(), app->productExe,
-                    app->displayName);
+    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.productExe, run.displayName);
     return nextId;
 }
 
-InstallPage* CreateRegisteringPage(int nextId) {
-    return new RegisteringPage(nextId);
+InstallPage* CreateRegisteringPage(SetupRun& run, int nextId) {
+    return new RegisteringPage(run, nextId);
 }

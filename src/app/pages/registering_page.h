@@ -9,7 +9,7 @@ class RegisteringPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit RegisteringPage(int nextId);
+    RegisteringPage(SetupRun& run, int nextId);
 
     // Registers the product in the install directory (destination 0); returns nextId.
     int DoWork() override;

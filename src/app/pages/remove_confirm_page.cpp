@@ -6,12 +6,13 @@
 const CRuntimeClass RemoveConfirmPage::runtimeClass = {"RemoveConfirmPage",
                                                        &InstallPage::runtimeClass};
 
-RemoveConfirmPage::RemoveConfirmPage(int nextId) : InstallPage(IDD_REMOVE_CONFIRM, nextId) {}
+RemoveConfirmPage::RemoveConfirmPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_REMOVE_CONFIRM, nextId) {}
 
 bool RemoveConfirmPage::ConfirmExit() {
     return true;
 }
 
-InstallPage* CreateRemoveConfirmPage(int nextId) {
-    return new RemoveConfirmPage(nextId);
+InstallPage* CreateRemoveConfirmPage(SetupRun& run, int nextId) {
+    return new RemoveConfirmPage(run, nextId);
 }

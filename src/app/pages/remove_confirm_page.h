@@ -10,7 +10,7 @@ class RemoveConfirmPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit RemoveConfirmPage(int nextId);
+    RemoveConfirmPage(SetupRun& run, int nextId);
 
     // Nothing has been removed yet, so there is nothing to confirm: always true.
     bool ConfirmExit() override;

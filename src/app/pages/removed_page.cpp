@@ -5,8 +5,8 @@
 
 const CRuntimeClass RemovedPage::runtimeClass = {"RemovedPage", &InstallPage::runtimeClass};
 
-RemovedPage::RemovedPage(int nextId) : InstallPage(IDD_REMOVED, nextId) {}
+RemovedPage::RemovedPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REMOVED, nextId) {}
 
-InstallPage* CreateRemovedPage(int nextId) {
-    return new RemovedPage(nextId);
+InstallPage* CreateRemovedPage(SetupRun& run, int nextId) {
+    return new RemovedPage(run, nextId);
 }

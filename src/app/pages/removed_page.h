@@ -9,5 +9,5 @@ class RemovedPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit RemovedPage(int nextId);
+    RemovedPage(SetupRun& run, int nextId);
 };

@@ -2,24 +2,23 @@
 
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "register/shared_dll_count.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
-#include "profile/target_map.h"
-#include "register/program_items.h"
+#include "app/pages/setup_program_items.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass RemovingPage::runtimeClass = {"RemovingPage", &InstallPage::runtimeClass};
 
-RemovingPage::RemovingPage(int nextId) : InstallPage(IDD_REMOVING, nextId) {}
+RemovingPage::RemovingPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REMOVING, nextId) {}
 
 int RemovingPage::DoWork() {
-    SetupApp* app = TheSetupApp();
+    SetupRun& run = Run();
     Actions actions(*this);
-    FileRemoval removal(*app->destinationMap, actions);
-    removal.RemoveLoggedFiles(*app->fileGroupMap, *app->logPath);
-    RemoveDirectories(*app->destinationMap);
+    FileRemoval removal(*run.destinationMap, actions);
+    removal.RemoveLoggedFiles(*run.fileGroupMap, *run.logPath);
+    RemoveDirectories(*run.destinationMap);
     // A Cancel clicked after the last file (while the items were removed) still gets its answer.
     HandleCancelRequest();
     return nextId;
@@ -39,7 +38,7 @@ void RemovingPage::HandleCancelRequest() {
     if (!cancelRequest) return;
     // Once the user has chosen to leave, further clicks ask nothing more.
     if (nextId != kNotInstalledPage && ConfirmExit()) {
-        TheSetupApp()->SetAborted();
+        Run().SetAborted();
         nextId = kNotInstalledPage;
     }
     cancelRequest = false;
@@ -55,18 +54,9 @@ void RemovingPage::Actions::DecrementSharedCount(const InstallPath& path) {
 }
 
 void RemovingPage::Actions::RemoveProgramItems() {
-    SetupApp* app = TheSetupApp();
-    ProgramItemsRun run;
-    run.targets = app->targetMap.get();
-    run.groupName = app->programGroup;
-    if (const Destination* main = app->destinationMap->Lookup(0))
-        run.installDirectory = main->GetPath();
-    CWnd* mainWindow = AfxGetMainWnd();
-    run.mainWindow = mainWindow != nullptr ? mainWindow->m_hWnd : nullptr;
-    run.pump = &PumpMessages;
-    ::RemoveProgramItems(run);
+    ::RemoveProgramItems(ProgramItemsOfSetup(page_.Run()));
 }
 
-InstallPage* CreateRemovingPage(int nextId) {
-    return new RemovingPage(nextId);
+InstallPage* CreateRemovingPage(SetupRun& run, int nextId) {
+    return new RemovingPage(run, nextId);
 }

@@ -16,7 +16,7 @@ class RemovingPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit RemovingPage(int nextId);
+    RemovingPage(SetupRun& run, int nextId);
 
     // Returns nextId: 1550, or 116 after a confirmed cancel request.
     int DoWork() override;

@@ -2,10 +2,11 @@
 
 #include "app/pages/directory_browse_dialog.h"
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "resources/resource_ids.h"
+#include "toolkit/win32/win_app.h"
 
 const CRuntimeClass SelectDirectoryPage::runtimeClass = {"SelectDirectoryPage",
                                                          &InstallPage::runtimeClass};
@@ -14,12 +15,11 @@ namespace {
 
 // "Cannot Create Directory"
 const UINT kCannotCreateDirectoryText = 7;
-// Every install takes the groups of install type 2.
-const int kInstallType = 2;
 
 }  // namespace
 
-SelectDirectoryPage::SelectDirectoryPage(int nextId) : InstallPage(IDD_SELECT_DIRECTORY, nextId) {}
+SelectDirectoryPage::SelectDirectoryPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_SELECT_DIRECTORY, nextId) {}
 
 void SelectDirectoryPage::DoDataExchange(DataExchange& dx) {
     DDX_Text(dx, IDC_LOCATION, location);
@@ -28,7 +28,7 @@ void SelectDirectoryPage::DoDataExchange(DataExchange& dx) {
 bool SelectDirectoryPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
     // The default: the relative directory of destination 0 on the Windows drive.
-    const std::string& relative = TheSetupApp()->destinationMap->GetRelative(0);
+    const std::string& relative = Run().destinationMap->GetRelative(0);
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, sizeof windows);
     InstallPath path;
@@ -48,11 +48,11 @@ void SelectDirectoryPage::OnOK() {
         AfxMessageBox(kCannotCreateDirectoryText, MB_OK);
         return;
     }
-    SetupApp* app = TheSetupApp();
-    app->destinationMap->SetPath(0, path.Text());
-    app->destinationMap->ResolveAll();
+    SetupRun& run = Run();
+    run.destinationMap->SetPath(0, path.Text());
+    run.destinationMap->ResolveAll();
     // The groups are chosen before the sequencer moves on; the page is gone afterwards.
-    app->SelectGroups(kInstallType);
+    run.SelectGroups(SetupRun::kInstallType);
     InstallPage::OnOK();
 }
 
@@ -75,6 +75,6 @@ void SelectDirectoryPage::OnBrowse() {
     }
 }
 
-InstallPage* CreateSelectDirectoryPage(int nextId) {
-    return new SelectDirectoryPage(nextId);
+InstallPage* CreateSelectDirectoryPage(SetupRun& run, int nextId) {
+    return new SelectDirectoryPage(run, nextId);
 }

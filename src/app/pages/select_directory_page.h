@@ -13,7 +13,7 @@ class SelectDirectoryPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit SelectDirectoryPage(int nextId);
+    SelectDirectoryPage(SetupRun& run, int nextId);
 
     // Exchanged with edit 1001.
     std::string location;

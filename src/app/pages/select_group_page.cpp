@@ -2,13 +2,14 @@
 
 #include "toolkit/win32/dialog_controls.h"
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "register/program_manager.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass SelectGroupPage::runtimeClass = {"SelectGroupPage", &InstallPage::runtimeClass};
 
-SelectGroupPage::SelectGroupPage(int nextId) : InstallPage(IDD_SELECT_GROUP, nextId) {}
+SelectGroupPage::SelectGroupPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_SELECT_GROUP, nextId) {}
 
 void SelectGroupPage::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, IDC_GROUP_LIST, groupList);
@@ -17,14 +18,14 @@ void SelectGroupPage::DoDataExchange(DataExchange& dx) {
 bool SelectGroupPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
     CheckRadioButton(m_hWnd, IDC_NEW_GROUP_RADIO, IDC_EXISTING_GROUP_RADIO, IDC_NEW_GROUP_RADIO);
-    SetupApp* app = TheSetupApp();
-    if (app->batchMode) return result;
+    SetupRun& run = Run();
+    if (run.batchMode) return result;
     {
         ProgramManager programManager;
         programManager.GetGroups(groupList.m_hWnd);
     }
     // Itself a text change, which leaves "Create new group" checked.
-    SetDlgItemTextA(m_hWnd, IDC_GROUP_NAME, app->programGroup.c_str());
+    SetDlgItemTextA(m_hWnd, IDC_GROUP_NAME, run.programGroup.c_str());
     return result;
 }
 
@@ -51,10 +52,10 @@ void SelectGroupPage::OnOK() {
     else
         GetListSelectionText(m_hWnd, IDC_GROUP_LIST, name);
     // In batch mode the edit stays empty: SetProgramGroup then keeps the default group name.
-    TheSetupApp()->SetProgramGroup(name);
+    Run().SetProgramGroup(name);
     InstallPage::OnOK();
 }
 
-InstallPage* CreateSelectGroupPage(int nextId) {
-    return new SelectGroupPage(nextId);
+InstallPage* CreateSelectGroupPage(SetupRun& run, int nextId) {
+    return new SelectGroupPage(run, nextId);
 }

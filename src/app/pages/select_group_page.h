@@ -10,7 +10,7 @@ class SelectGroupPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit SelectGroupPage(int nextId);
+    SelectGroupPage(SetupRun& run, int nextId);
 
     // Attached to list box 1007.
     CListBox groupList;

@@ -1,26 +1,26 @@
 #include "app/pages/setup_program_items.h"
 
-#include "toolkit/win32/pump_messages.h"
-#include "app/win32/setup_app.h"
-#include "profile/destination_map.h"
+#include "app/setup_run.h"
 #include "profile/target_map.h"
+#include "toolkit/win32/pump_messages.h"
+#include "toolkit/win32/win_app.h"
 #include "toolkit/win32/wnd.h"
 
-ProgramItemsRun ProgramItemsOfSetup() {
-    SetupApp* app = TheSetupApp();
-    ProgramItemsRun run;
-    run.targets = app->targetMap.get();
-    run.groupName = app->programGroup;
-    run.installDirectory = app->destinationMap->GetPath(0);
-    run.mainWindow = app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-    run.pump = PumpMessages;
-    return run;
+ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run) {
+    ProgramItemsRun items;
+    items.targets = run.targetMap.get();
+    items.groupName = run.programGroup;
+    items.installDirectory = run.InstallDirectory();
+    CWnd* main = AfxGetMainWnd();
+    items.mainWindow = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    items.pump = PumpMessages;
+    return items;
 }
 
-void CreateProgramItems() {
-    CreateProgramItems(ProgramItemsOfSetup());
+void CreateProgramItems(const SetupRun& run) {
+    CreateProgramItems(ProgramItemsOfSetup(run));
 }
 
-void RemoveProgramItems() {
-    RemoveProgramItems(ProgramItemsOfSetup());
+void RemoveProgramItems(const SetupRun& run) {
+    RemoveProgramItems(ProgramItemsOfSetup(run));
 }

@@ -1,29 +1,28 @@
 #include "app/pages/unregistering_page.h"
 
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "paths/install_path.h"
-#include "profile/destination_map.h"
 #include "register/registration.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass UnregisteringPage::runtimeClass = {"UnregisteringPage",
                                                        &InstallPage::runtimeClass};
 
-UnregisteringPage::UnregisteringPage(int nextId) : InstallPage(IDD_UNREGISTERING, nextId) {}
+UnregisteringPage::UnregisteringPage(SetupRun& run, int nextId)
+    : InstallPage(run, IDD_UNREGISTERING, nextId) {}
 
 int UnregisteringPage::DoWork() {
-    SetupApp* app = TheSetupApp();
+    SetupRun& run = Run();
     // The App Paths key is named by the executable's file name alone, so a log without the main
     // directory still finds it.
-    InstallPath program;
-    if (const Destination* main = app->destinationMap->Lookup(0)) program = main->GetPath();
-    program.SetFileName(app->productExe);
+    InstallPath program = run.InstallDirectory();
+    program.SetFileName(run.productExe);
     UnregisterAppPath(program);
-    UnregisterUninstallEntry(app->displayName);
+    UnregisterUninstallEntry(run.displayName);
     return nextId;
 }
 
-InstallPage* CreateUnregisteringPage(int nextId) {
-    return new UnregisteringPage(nextId);
+InstallPage* CreateUnregisteringPage(SetupRun& run, int nextId) {
+    return new UnregisteringPage(run, nextId);
 }

@@ -10,7 +10,7 @@ class UnregisteringPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit UnregisteringPage(int nextId);
+    UnregisteringPage(SetupRun& run, int nextId);
 
     // Returns nextId.
     int DoWork() override;

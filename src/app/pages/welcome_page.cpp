@@ -6,7 +6,7 @@
 
 const CRuntimeClass WelcomePage::runtimeClass = {"WelcomePage", &InstallPage::runtimeClass};
 
-WelcomePage::WelcomePage(int nextId) : InstallPage(IDD_WELCOME, nextId) {}
+WelcomePage::WelcomePage(SetupRun& run, int nextId) : InstallPage(run, IDD_WELCOME, nextId) {}
 
 bool WelcomePage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
@@ -14,6 +14,6 @@ bool WelcomePage::OnInitDialog() {
     return result;
 }
 
-InstallPage* CreateWelcomePage(int nextId) {
-    return new WelcomePage(nextId);
+InstallPage* CreateWelcomePage(SetupRun& run, int nextId) {
+    return new WelcomePage(run, nextId);
 }

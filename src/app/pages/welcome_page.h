@@ -9,7 +9,7 @@ class WelcomePage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    explicit WelcomePage(int nextId);
+    WelcomePage(SetupRun& run, int nextId);
 
   protected:
     // The base's, then the licence text into edit 1016.

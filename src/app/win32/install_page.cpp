@@ -2,9 +2,10 @@
 
 #include "app/win32/main_wnd.h"
 #include "app/win32/page_sequencer.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/win32/win_app.h"
 #include "toolkit/win32/escaped_exception.h"
 #include "toolkit/win32/gdi.h"
 
@@ -16,15 +17,10 @@ const UINT kSetupCannotContinue = 9;
 const UINT kConfirmExitText = 5;
 const int kBackButton = 1027;
 
-bool InBatchMode() {
-    SetupApp* app = TheSetupApp();
-    return app != nullptr && app->batchMode;
-}
-
 }  // namespace
 
-InstallPage::InstallPage(int pageId, int nextId)
-    : CDialog(static_cast<UINT>(pageId), nullptr), pageId(pageId), nextId(nextId) {}
+InstallPage::InstallPage(SetupRun& run, int pageId, int nextId)
+    : CDialog(static_cast<UINT>(pageId), nullptr), pageId(pageId), nextId(nextId), run_(run) {}
 
 void InstallPage::PositionPage() {
     CenterWindow();
@@ -44,9 +40,9 @@ bool InstallPage::ShouldShow() {
 
 void InstallPage::AbandonSetup() {
     // The sequencer may destroy this page: nothing of it is used afterwards.
+    SetupRun& run = run_;
     PageSequencer(kNotInstalledPage);
-    SetupApp* app = TheSetupApp();
-    if (app != nullptr) app->SetAborted();
+    run.SetAborted();
 }
 
 void InstallPage::Retire() {
@@ -58,7 +54,7 @@ void InstallPage::Retire() {
 bool InstallPage::OnInitDialog() {
     CDialog::OnInitDialog();
     PositionPage();
-    if (InBatchMode()) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
+    if (run_.batchMode) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
     ShowWindow(m_hWnd, SW_SHOW);
     PostMessageA(m_hWnd, kWorkMessage, 0, 0);
     return true;
@@ -127,7 +123,7 @@ void InstallPage::RunWork() {
     }
     if (result != 0) {
         PageSequencer(result);
-    } else if (InBatchMode()) {
+    } else if (run_.batchMode) {
         OnOK();
     }
 }

@@ -12,9 +12,15 @@
 // A page object deletes itself when its window is destroyed. A page whose DoWork is still
 // running when the sequencer moves on (its work let messages run and the user cancelled) is only
 // hidden; it is destroyed when its work returns, and what the work returns is then ignored.
+//
+// Every page works on the run it is built for (Run()): the tables, paths, texts and flags, and
+// the aborted flag that AbandonSetup sets.
 #pragma once
 
+#include "app/page_sequence.h"
 #include "toolkit/win32/dialog.h"
+
+class SetupRun;
 
 class InstallPage : public CDialog {
   public:
@@ -23,10 +29,12 @@ class InstallPage : public CDialog {
 
     // The work message a page posts to itself once it is on screen.
     static constexpr UINT kWorkMessage = WM_USER + 201;
-    static constexpr int kNotInstalledPage = 116;
-    static constexpr int kEndOfRun = -1;
+    static constexpr int kNotInstalledPage = ::kNotInstalledPage;
+    static constexpr int kEndOfRun = ::kEndOfRun;
 
-    InstallPage(int pageId, int nextId);
+    InstallPage(SetupRun& run, int pageId, int nextId);
+
+    SetupRun& Run() const { return run_; }
 
     int pageId;
     // The page that follows; -1 ends the run. A page may change it before it moves on.
@@ -70,6 +78,7 @@ class InstallPage : public CDialog {
     void RunWork();
     void RealizeMainPalette();
 
+    SetupRun& run_;
     bool working_ = false;
     bool retired_ = false;
 };

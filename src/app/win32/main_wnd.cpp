@@ -1,8 +1,8 @@
 #include "app/win32/main_wnd.h"
 
-#include "app/win32/setup_app.h"
 #include "toolkit/win32/point_size_font.h"
 #include "resources/resource_ids.h"
+#include "toolkit/win32/win_app.h"
 #include "toolkit/exceptions.h"
 
 const CRuntimeClass CMainWnd::runtimeClass = {"CMainWnd", &CFrameWnd::runtimeClass};
@@ -55,13 +55,11 @@ bool CMainWnd::CreateMainWindow() {
         e->Delete();
         return false;
     }
-    SetupApp* app = TheSetupApp();
-    const char* title = app != nullptr ? app->setupTitle.c_str() : "";
-    if (!CreateEx(0, className.c_str(), title, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, nullptr, nullptr)) {
+    if (!CreateEx(0, className.c_str(), title_.c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
         return false;
     }
-    ShowWindow(m_hWnd, app != nullptr && app->batchMode ? SW_MINIMIZE : SW_MAXIMIZE);
+    ShowWindow(m_hWnd, batchMode_ ? SW_MINIMIZE : SW_MAXIMIZE);
     return true;
 }
 
@@ -104,8 +102,6 @@ void CMainWnd::RealizeBackdropPalette() {
 void CMainWnd::DrawTitle(HDC dc) {
     CFont font;
     if (!MakePointSizeFont(&font, dc, "Arial", 24, true, true)) return;
-    SetupApp* app = TheSetupApp();
-    const std::string title = app != nullptr ? app->setupTitle : std::string();
     int x = GetSystemMetrics(SM_CXHTHUMB);
     int y = GetSystemMetrics(SM_CYVTHUMB);
     int shadowX = x + 2 * GetSystemMetrics(SM_CXDLGFRAME);
@@ -114,9 +110,9 @@ void CMainWnd::DrawTitle(HDC dc) {
     HGDIOBJ previousFont = SelectObject(dc, font);
     int previousMode = SetBkMode(dc, TRANSPARENT);
     COLORREF previousColour = SetTextColor(dc, RGB(0, 0, 0));
-    TextOutA(dc, shadowX, shadowY, title.c_str(), static_cast<int>(title.size()));
+    TextOutA(dc, shadowX, shadowY, title_.c_str(), static_cast<int>(title_.size()));
     SetTextColor(dc, RGB(255, 255, 255));
-    TextOutA(dc, x, y, title.c_str(), static_cast<int>(title.size()));
+    TextOutA(dc, x, y, title_.c_str(), static_cast<int>(title_.size()));
     SetBkMode(dc, previousMode);
     SelectObject(dc, previousFont);
     SetTextColor(dc, previousColour);

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/win32/gdi.h"
@@ -22,7 +24,8 @@ class CMainWnd : public CFrameWnd {
     static constexpr COLORREF kBottomColor = RGB(0, 0, 0);
     static constexpr DWORD kStyle = 0x018B0000;  // maximise, border, system menu, min/max boxes
 
-    CMainWnd() = default;
+    // The backdrop of a run with this title; in batch mode it is shown minimised.
+    CMainWnd(std::string title, bool batchMode) : title_(std::move(title)), batchMode_(batchMode) {}
 
     // Registers the window class and creates the window, shown maximised (minimised in batch
     // mode). False when the window could not be created.
@@ -50,6 +53,8 @@ class CMainWnd : public CFrameWnd {
     void BuildPalette(HDC dc);
     void DrawTitle(HDC dc);
 
+    std::string title_;
+    bool batchMode_;
     std::unique_ptr<CPalette> palette_;
     bool active_ = false;
 };

@@ -1,9 +1,10 @@
 #include "app/win32/page_sequencer.h"
 
 #include "app/win32/install_page.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/win32/win_app.h"
 #include "toolkit/win32/escaped_exception.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 const UINT kSetupCannotContinue = 9;
 
 PageFactory pageFactory = nullptr;
+SetupRun* pageRun = nullptr;
 InstallPage* currentPage = nullptr;
 int lastShownPageId = 0;
 // Pages hidden while their work still runs; the run cannot end before they are gone, since
@@ -32,8 +34,7 @@ void EndRun() {
 }
 
 void MarkAborted() {
-    SetupApp* app = TheSetupApp();
-    if (app != nullptr) app->SetAborted();
+    if (pageRun != nullptr) pageRun->SetAborted();
 }
 
 void DeleteUnshownPage(InstallPage* page) {
@@ -55,8 +56,8 @@ void ShowPage(int id, int previousId) {
             EndRun();
             return;
         }
-        if (pageFactory == nullptr) AfxThrowResourceException();
-        InstallPage* page = pageFactory(id);
+        if (pageFactory == nullptr || pageRun == nullptr) AfxThrowResourceException();
+        InstallPage* page = pageFactory(*pageRun, id);
         if (page == nullptr) AfxThrowResourceException();
         currentPage = page;
         page->previousId = previousId;
@@ -87,6 +88,10 @@ void ShowPage(int id, int previousId) {
 
 void SetPageFactory(PageFactory factory) {
     pageFactory = factory;
+}
+
+void SetPageRun(SetupRun* run) {
+    pageRun = run;
 }
 
 InstallPage* CurrentPage() {

@@ -8,12 +8,16 @@
 #pragma once
 
 class InstallPage;
+class SetupRun;
 
-// Builds the (not yet shown) page for an id; throws when there is none.
-using PageFactory = InstallPage* (*)(int id);
+// Builds the (not yet shown) page of the run for an id; throws when there is none.
+using PageFactory = InstallPage* (*)(SetupRun& run, int id);
 
 // The factory the sequencer uses: setup.exe installs CreatePage, tests their own.
 void SetPageFactory(PageFactory factory);
+// The run whose pages the sequencer shows: handed to the factory, and marked aborted when a page
+// cannot be shown. The application object sets it before the first page.
+void SetPageRun(SetupRun* run);
 
 void PageSequencer(int id);
 

@@ -128,3 +128,18 @@ TEST(ReadSectionRecords, VisitsEveryKeyWithItsValueInFileOrder) {
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(seen, (std::vector<std::string>{"b=2|x", "a=1", "c="}));
 }
+
+TEST(WriteSectionRecords, WritesEveryRecordInOrderAndReportsAFileThatCannotBeWritten) {
+    TempDir dir;
+    dir.WriteFile("log.ini", "[S]\r\nold=0\r\n");
+    const std::vector<SectionRecord> records = {{"b", "2|x"}, {"a", "1"}, {"old", "9"}};
+    EXPECT_TRUE(WriteSectionRecords(dir / "log.ini", "S", records));
+    std::vector<std::string> seen;
+    ReadSectionRecords(dir / "log.ini", "S", [&](const std::string& key, const std::string& value) {
+        seen.push_back(key + "=" + value);
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"old=9", "b=2|x", "a=1"}));
+
+    EXPECT_FALSE(WriteSectionRecords(dir / "missing\\log.ini", "S", records));
+    EXPECT_TRUE(WriteSectionRecords(dir / "log.ini", "S", {}));
+}

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/pages/closing_pages.h"
 #include "app/pages/conditions_page.h"
+#include "app/pages/page_factories.h"
+#include "app/pages/removing_page.h"
 #include "app/win32/install_page.h"
 #include "app/win32/page_sequencer.h"
 #include "toolkit/win32/pump_messages.h"
@@ -52,8 +55,8 @@ struct PageBehaviour {
 
 class TestPage : public InstallPage {
   public:
-    TestPage(int id, PageBehaviour behaviour)
-        : InstallPage(id, behaviour.nextId), behaviour_(std::move(behaviour)) {}
+    TestPage(SetupRun& run, int id, PageBehaviour behaviour)
+        : InstallPage(run, id, behaviour.nextId), behaviour_(std::move(behaviour)) {}
     ~TestPage() override { ++pagesDeleted; }
 
     bool ShouldShow() override { return behaviour_.show; }
@@ -71,16 +74,22 @@ class TestPage : public InstallPage {
     PageBehaviour behaviour_;
 };
 
-std::map<int, std::function<InstallPage*()>> pages;
+std::map<int, std::function<InstallPage*(SetupRun&)>> pages;
 
-InstallPage* TestFactory(int id) {
+InstallPage* TestFactory(SetupRun& run, int id) {
     auto found = pages.find(id);
     if (found == pages.end()) AfxThrowNotSupportedException();
-    return found->second();
+    return found->second(run);
 }
 
 void Define(int id, PageBehaviour behaviour) {
-    pages[id] = [id, behaviour]() -> InstallPage* { return new TestPage(id, behaviour); };
+    pages[id] = [id, behaviour](SetupRun& run) -> InstallPage* {
+        return new TestPage(run, id, behaviour);
+    };
+}
+
+SetupRun& TestRun() {
+    return TestApp().run;
 }
 
 class PageSequencerTest : public ::testing::Test {
@@ -91,10 +100,10 @@ class PageSequencerTest : public ::testing::Test {
         pagesDeleted = 0;
         ResetPageSequencer();
         SetPageFactory(&TestFactory);
-        TestApp().batchMode = false;
-        TestApp().aborted = false;
-        TestApp().ignoreConditions = false;
-        TestApp().removeMode = false;
+        SetPageRun(&TestRun());
+        TestRun().batchMode = false;
+        TestRun().aborted = false;
+        TestRun().ignoreConditions = false;
         main_ = std::make_unique<TestMainWindow>();
         Define(kNotInstalled, {});
     }
@@ -102,8 +111,9 @@ class PageSequencerTest : public ::testing::Test {
         if (CurrentPage() != nullptr) CurrentPage()->DestroyWindow();
         main_.reset();
         ResetPageSequencer();
-        TestApp().batchMode = false;
-        TestApp().aborted = false;
+        SetPageRun(nullptr);
+        TestRun().batchMode = false;
+        TestRun().aborted = false;
     }
     // Runs everything that is waiting, the pages' work messages included.
     static void Settle() {
@@ -156,7 +166,7 @@ TEST_F(PageSequencerTest, MinusOneDestroysThePageAndTheMainWindow) {
 }
 
 TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPages) {
-    TestApp().batchMode = true;
+    TestRun().batchMode = true;
     Define(kFirst, {kThird, true, 0});     // waits: batch mode presses OK
     Define(kThird, {kLast, true, kLast});  // its work moves on by itself
     Define(kLast, {-1, true, 0});          // waits: batch mode ends the run
@@ -166,12 +176,12 @@ TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPage
     EXPECT_EQ(events, expected);
     EXPECT_EQ(CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
-    EXPECT_FALSE(TestApp().aborted);
-    EXPECT_EQ(SetupApp::ExitCode(true, TestApp().aborted, LastShownPageId(), 0), 0);
+    EXPECT_FALSE(TestRun().aborted);
+    EXPECT_EQ(SetupRun::ExitCode(true, TestRun().aborted, LastShownPageId(), 0), 0);
 }
 
 TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
-    TestApp().batchMode = true;
+    TestRun().batchMode = true;
     Define(kFirst, {kLast, true, 0, true, [](InstallPage& page) {
                         RECT rect;
                         GetWindowRect(page.m_hWnd, &rect);
@@ -193,9 +203,9 @@ TEST_F(PageSequencerTest, CancelAnsweredYesAbandonsTheRunOnPage116) {
     Settle();
     ASSERT_EQ(CurrentId(), kNotInstalled);
     EXPECT_EQ(CurrentPage()->previousId, kFirst);
-    EXPECT_TRUE(TestApp().aborted);
-    EXPECT_EQ(SetupApp::ExitCode(true, TestApp().aborted, LastShownPageId(), 0),
-              SetupApp::kExitAbandoned);
+    EXPECT_TRUE(TestRun().aborted);
+    EXPECT_EQ(SetupRun::ExitCode(true, TestRun().aborted, LastShownPageId(), 0),
+              SetupRun::kExitAbandoned);
 }
 
 TEST_F(PageSequencerTest, CancelAnsweredNoKeepsThePage) {
@@ -205,7 +215,7 @@ TEST_F(PageSequencerTest, CancelAnsweredNoKeepsThePage) {
     PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
     Settle();
     EXPECT_EQ(CurrentId(), kFirst);
-    EXPECT_FALSE(TestApp().aborted);
+    EXPECT_FALSE(TestRun().aborted);
 }
 
 TEST_F(PageSequencerTest, BackGoesToThePreviousPage) {
@@ -236,7 +246,7 @@ TEST_F(PageSequencerTest, AnExceptionFromTheWorkIsReportedAndLeadsToPage116) {
     EXPECT_EQ(message, "Setup cannot continue");
     EXPECT_EQ(shortText, "Incomplete or missing profile.");
     EXPECT_EQ(CurrentId(), kNotInstalled);
-    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_TRUE(TestRun().aborted);
 }
 
 TEST_F(PageSequencerTest, APageThatCannotBeBuiltFailsVisiblyAndEndsOnPage116) {
@@ -252,7 +262,7 @@ TEST_F(PageSequencerTest, APageThatCannotBeBuiltFailsVisiblyAndEndsOnPage116) {
     EXPECT_EQ(shortText, "This operation is not supported.");
     ASSERT_EQ(CurrentId(), kNotInstalled);
     EXPECT_EQ(CurrentPage()->previousId, kFirst);
-    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_TRUE(TestRun().aborted);
 }
 
 TEST_F(PageSequencerTest, WhenEvenPage116CannotBeShownTheRunEnds) {
@@ -263,7 +273,7 @@ TEST_F(PageSequencerTest, WhenEvenPage116CannotBeShownTheRunEnds) {
     EXPECT_EQ(answer.Answered(), 2);
     EXPECT_EQ(CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
-    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_TRUE(TestRun().aborted);
 }
 
 TEST_F(PageSequencerTest, APageIsNotDestroyedWhileItsWorkRuns) {
@@ -296,7 +306,7 @@ TEST_F(PageSequencerTest, APageIsNotDestroyedWhileItsWorkRuns) {
     EXPECT_EQ(CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
     EXPECT_NE(LastShownPageId(), kLast);
-    EXPECT_TRUE(TestApp().aborted);
+    EXPECT_TRUE(TestRun().aborted);
     EXPECT_EQ(pagesDeleted, 2);
 }
 
@@ -304,19 +314,19 @@ namespace {
 
 class UnmetConditionsPage : public ConditionsPage {
   public:
-    UnmetConditionsPage() : ConditionsPage(104) {}
+    explicit UnmetConditionsPage(SetupRun& run) : ConditionsPage(run, 104) {}
     bool ConditionsMet() override { return false; }
 };
 
 }  // namespace
 
 TEST_F(PageSequencerTest, TheConditionsPageDeclinesOrEndsTheRunUnlessOptionI) {
-    ConditionsPage met(104);
+    ConditionsPage met(TestRun(), 104);
     EXPECT_FALSE(met.ShouldShow());
 
-    pages[1537] = [] { return new UnmetConditionsPage; };
+    pages[1537] = [](SetupRun& run) { return new UnmetConditionsPage(run); };
     for (bool ignore : {false, true}) {
-        TestApp().ignoreConditions = ignore;
+        TestRun().ignoreConditions = ignore;
         PageSequencer(1537);
         ASSERT_EQ(CurrentId(), 1537);
         EXPECT_EQ(CurrentPage()->nextId, ignore ? 104 : kNotInstalled);
@@ -329,16 +339,64 @@ TEST_F(PageSequencerTest, ReadingTheProfileLoadsTheTablesAndMovesOn) {
     WritePrivateProfileStringA("destinations", "0", "\\MVKCD\\|-1|", profile.c_str());
     WritePrivateProfileStringA("groups", "Main", "Program||1|1|1", profile.c_str());
     WritePrivateProfileStringA("diskettes", "1", "Disk One|x", profile.c_str());
-    TestApp().CreateRunState();
-    *TestApp().profilePath = profile;
-    pages[kWorking] = [] { return new ReadSetupInfoPage(kLast); };
+    TestRun().CreateRunState();
+    *TestRun().profilePath = profile;
+    pages[kWorking] = [](SetupRun& run) { return new ReadSetupInfoPage(run, kLast); };
     Define(kLast, {});
     PageSequencer(kWorking);
     Settle();
     EXPECT_EQ(CurrentId(), kLast);
-    EXPECT_EQ(TestApp().destinationMap->GetRelative(0), "\\MVKCD\\");
-    EXPECT_EQ(TestApp().fileGroupMap->GetCount(), 1u);
-    ASSERT_NE(TestApp().disketteTable->GetLabel(1), nullptr);
-    EXPECT_EQ(*TestApp().disketteTable->GetLabel(1), "Disk One");
-    TestApp().DeleteRunState();
+    EXPECT_EQ(TestRun().destinationMap->GetRelative(0), "\\MVKCD\\");
+    EXPECT_EQ(TestRun().fileGroupMap->GetCount(), 1u);
+    ASSERT_NE(TestRun().disketteTable->GetLabel(1), nullptr);
+    EXPECT_EQ(*TestRun().disketteTable->GetLabel(1), "Disk One");
+    TestRun().DeleteRunState();
+}
+
+namespace {
+
+bool RefusesPage(SetupRun& run, int id) {
+    try {
+        delete CreatePage(run, id);
+    } catch (CResourceException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(PageTable, BuildsThePagesOfTheRunWithTheRunsNextIds) {
+    struct Case {
+        const char* commandLine;
+        int id, nextId;
+    };
+    const Case cases[] = {
+        {"", 102, 114},     {"", 114, 1537},   {"", 108, 1549},
+        {"", 116, -1},      {"/U", 1545, 114}, {"/U", 114, 1546},
+        {"/U", 1546, 1550}, {"/U", 116, -1},   {"/B /I", 114, 1537},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine) + " " + std::to_string(c.id));
+        SetupRun run;
+        run.CreateRunState();
+        run.ApplyCommandLine(c.commandLine);
+        std::unique_ptr<InstallPage> page(CreatePage(run, c.id));
+        EXPECT_EQ(page->pageId, c.id);
+        EXPECT_EQ(page->nextId, c.nextId);
+        EXPECT_EQ(&page->Run(), &run);
+    }
+    SetupRun removal;
+    removal.CreateRunState();
+    removal.ApplyCommandLine("/U");
+    std::unique_ptr<InstallPage> removing(CreatePage(removal, 1546));
+    EXPECT_TRUE(removing->IsKindOf(RuntimeClassOf<RemovingPage>()));
+    // A page of the other run is no page of this one.
+    for (int id : {1546, 0, 113}) {
+        SetupRun install;
+        install.CreateRunState();
+        EXPECT_TRUE(RefusesPage(install, id)) << id;
+    }
+    EXPECT_TRUE(RefusesPage(removal, 104));
 }

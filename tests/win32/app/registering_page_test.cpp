@@ -1,11 +1,13 @@
-// The registering page and the program-item inputs, taken from the application object.
+// The registering page and the program-item inputs, taken from the run.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <memory>
 
 #include "app/pages/page_factories.h"
-#include "app/win32/setup_app.h"
+#include "app/setup_run.h"
+#include "app/win32/install_page.h"
+#include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/target_map.h"
 #include "app/pages/registering_page.h"
@@ -19,17 +21,19 @@ namespace {
 
 TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     RemoveProductKeys();
-    SetupApp app;
-    app.CreateRunState();
-    app.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    SetupRun run;
+    run.CreateRunState();
+    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
 
-    std::unique_ptr<InstallPage> page(CreateRegisteringPage(115));
+    std::unique_ptr<InstallPage> page(CreateRegisteringPage(run, 115));
     ASSERT_TRUE(page->IsKindOf(RuntimeClassOf<RegisteringPage>()));
     EXPECT_EQ(1549, page->pageId);
     EXPECT_EQ(115, page->DoWork());
 
     EXPECT_EQ("C:\\APPS\\TOOL\\mvktd.exe", ReadString(HKEY_LOCAL_MACHINE, kAppPath, ""));
-    EXPECT_EQ("C:\\APPS\\TOOL\\app_registering_page_test.exe /U",
+    InstallPath program;
+    program.SetToModuleFile();
+    EXPECT_EQ("C:\\APPS\\TOOL\\" + program.GetFileName() + " /U",
               ReadString(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"));
     EXPECT_EQ("MVK Tandril", ReadString(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName"));
     EXPECT_EQ("C:\\APPS\\TOOL",
@@ -37,16 +41,22 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     RemoveProductKeys();
 }
 
-TEST(SetupProgramItemsTest, InputsComeFromTheApplicationObject) {
-    SetupApp app;
-    app.CreateRunState();
-    app.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
-    ProgramItemsRun run = ProgramItemsOfSetup();
-    EXPECT_EQ(app.targetMap.get(), run.targets);
-    EXPECT_EQ("Morvek Quillon", run.groupName);
-    EXPECT_EQ("C:\\APPS\\TOOL\\", run.installDirectory.Text());
-    EXPECT_EQ(nullptr, run.mainWindow);
-    EXPECT_NE(nullptr, run.pump);
+TEST(SetupProgramItemsTest, InputsComeFromTheRunForInstallAndRemovalAlike) {
+    SetupRun run;
+    run.CreateRunState();
+    run.programGroup = "Tools";
+    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    ProgramItemsRun items = ProgramItemsOfSetup(run);
+    EXPECT_EQ(run.targetMap.get(), items.targets);
+    EXPECT_EQ("Tools", items.groupName);
+    EXPECT_EQ("C:\\APPS\\TOOL\\", items.installDirectory.Text());
+    EXPECT_EQ(nullptr, items.mainWindow);
+    EXPECT_NE(nullptr, items.pump);
+
+    // An uninstall log without destination 0: the items are still named, from an empty folder.
+    SetupRun removal;
+    removal.CreateRunState();
+    EXPECT_EQ("", ProgramItemsOfSetup(removal).installDirectory.Text());
 }
 
 }  // namespace

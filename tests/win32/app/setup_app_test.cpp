@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string ModuleBaseName() {
-    InstallPath module;
-    module.SetToModuleFile();
-    std::string name = module.GetFileName();
-    return name.substr(0, name.rfind('.'));
-}
-
 std::string WindowsDirectoryPath() {
     char buffer[MAX_PATH];
     UINT length = GetWindowsDirectoryA(buffer, sizeof buffer);
@@ -28,98 +21,7 @@ std::string WindowsDirectoryPath() {
     return path;
 }
 
-class SetupAppTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SetupApp& app = TestApp();
-        app.removeMode = app.batchMode = app.ignoreConditions = app.aborted = false;
-        app.notifyThread = 0;
-        app.CreateRunState();
-    }
-    void TearDown() override {
-        TestApp().DeleteRunState();
-        TestApp().removeMode = TestApp().batchMode = TestApp().ignoreConditions = false;
-        TestApp().notifyThread = 0;
-    }
-};
-
 }  // namespace
-
-TEST_F(SetupAppTest, StartsWithTheProfileBesideTheProgramAndTheLogInTheWindowsDirectory) {
-    SetupApp& app = TestApp();
-    app.ApplyCommandLine("");
-    InstallPath module;
-    module.SetToModuleFile();
-    module.SetExtension("ini");
-    EXPECT_EQ(app.profilePath->Text(), module.Text());
-    InstallPath folder(PathKind::ModuleDirectory);
-    EXPECT_EQ(app.sourcePath->Text(), folder.Text());
-    EXPECT_EQ(app.logPath->Text(), WindowsDirectoryPath() + "mvktd.log");
-    EXPECT_EQ(app.setupTitle, "Morvek Tandril Setup");
-    EXPECT_EQ(app.programGroup, "Morvek Quillon");
-    EXPECT_EQ(app.productExe, "mvktd.exe");
-    EXPECT_EQ(app.displayName, "MVK Tandril");
-    EXPECT_TRUE(app.writeBack);
-    EXPECT_FALSE(app.removeMode || app.batchMode || app.ignoreConditions);
-    EXPECT_EQ(app.notifyThread, 0u);
-}
-
-TEST_F(SetupAppTest, OptionsSetPathsAndFlags) {
-    struct Case {
-        const char* commandLine;
-        const char* profileDirectory;  // null: beside the program
-        unsigned notifyThread;
-        bool remove, batch, ignore;
-    };
-    const Case cases[] = {
-        {"/D:B:\\DISK1 /B", "B:\\DISK1\\", 0, false, true, false},
-        {"/T:12 /T:34", nullptr, 34, false, false, false},
-        {"/T4711", nullptr, 4711, false, false, false},
-        {"/T0", nullptr, 0, false, false, false},
-        {"/Tabc", nullptr, 0, false, false, false},
-        {"/U:x", nullptr, 0, true, false, false},
-        {"/u /b /i", nullptr, 0, false, false, false},
-        {"/U /D:X:\\ /I", "X:\\", 0, true, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.commandLine);
-        SetUp();
-        SetupApp& app = TestApp();
-        InstallPath expectedProfile = *app.profilePath;
-        app.ApplyCommandLine(c.commandLine);
-        if (c.profileDirectory != nullptr) {
-            EXPECT_EQ(app.profilePath->Text(),
-                      std::string(c.profileDirectory) + ModuleBaseName() + ".ini");
-            EXPECT_EQ(app.sourcePath->Text(), c.profileDirectory);
-        } else {
-            EXPECT_EQ(app.profilePath->Text(), expectedProfile.Text());
-        }
-        EXPECT_EQ(app.notifyThread, c.notifyThread);
-        EXPECT_EQ(app.removeMode, c.remove);
-        EXPECT_EQ(app.batchMode, c.batch);
-        EXPECT_EQ(app.ignoreConditions, c.ignore);
-        TearDown();
-    }
-}
-
-TEST_F(SetupAppTest, BatchModeKeepsTheDefaultProgramGroupForAnEmptyChoice) {
-    SetupApp& app = TestApp();
-    app.SetProgramGroup("");
-    EXPECT_EQ(app.programGroup, "");  // a user's empty choice is taken
-    app.programGroup = "Morvek Quillon";
-    app.batchMode = true;
-    app.SetProgramGroup("");
-    EXPECT_EQ(app.programGroup, "Morvek Quillon");
-    app.SetProgramGroup("Tools");
-    EXPECT_EQ(app.programGroup, "Tools");
-}
-
-TEST(SetupExitCode, IsZeroOnlyForACompletedRun) {
-    EXPECT_EQ(SetupApp::ExitCode(true, false, 115, 0), SetupApp::kExitCompleted);
-    EXPECT_EQ(SetupApp::ExitCode(true, true, 115, 0), SetupApp::kExitAbandoned);
-    EXPECT_EQ(SetupApp::ExitCode(true, false, 116, 0), SetupApp::kExitAbandoned);
-    EXPECT_EQ(SetupApp::ExitCode(false, false, 0, 0), SetupApp::kExitNotStarted);
-}
 
 TEST(SystemProgram, QuotesProgramPathsWithBlanks) {
     EXPECT_EQ(QuoteProgramPath("C:\\WINDOWS\\SYSTEM\\_virodir.exe"),
@@ -203,9 +105,7 @@ TEST(Backdrop, PaletteHoldsTheSystemColoursThenTheShades) {
 
 TEST(Backdrop, IsMaximisedOrMinimisedInBatchModeWithoutAPaletteOnTrueColour) {
     for (bool batch : {false, true}) {
-        TestApp().batchMode = batch;
-        TestApp().setupTitle = "Morvek Tandril Setup";
-        CMainWnd* main = new CMainWnd;
+        CMainWnd* main = new CMainWnd("Morvek Tandril Setup", batch);
         ASSERT_TRUE(main->CreateMainWindow());
         HWND hwnd = main->m_hWnd;
         EXPECT_EQ(IsIconic(hwnd) != FALSE, batch);
@@ -222,6 +122,5 @@ TEST(Backdrop, IsMaximisedOrMinimisedInBatchModeWithoutAPaletteOnTrueColour) {
         DestroyWindow(hwnd);  // deletes the object
         EXPECT_FALSE(IsWindow(hwnd));
     }
-    TestApp().batchMode = false;
     TakeQuit();
 }

@@ -1,0 +1,104 @@
+#include "app/setup_run.h"
+
+#include "app/command_line.h"
+#include "profile/destination_map.h"
+#include "profile/diskette_table.h"
+#include "profile/file_group.h"
+#include "profile/source_file_list.h"
+#include "profile/target_map.h"
+#include "resources/string_table.h"
+
+namespace {
+
+const unsigned kSetupTitleText = 4;
+const unsigned kProgramGroupText = 6;
+const unsigned kProductExeText = 21;
+const unsigned kDisplayNameText = 22;
+const char kLogFileName[] = "mvktd.log";
+
+}  // namespace
+
+SetupRun::SetupRun() = default;
+
+SetupRun::~SetupRun() = default;
+
+void SetupRun::CreateRunState() {
+    destinationMap = std::make_unique<DestinationMap>();
+    fileGroupMap = std::make_unique<FileGroupMap>();
+    targetMap = std::make_unique<TargetMap>();
+    sourceFiles = std::make_unique<SourceFileList>();
+    disketteTable = std::make_unique<DisketteTable>();
+
+    setupTitle = LoadResourceString(kSetupTitleText);
+    programGroup = LoadResourceString(kProgramGroupText);
+    productExe = LoadResourceString(kProductExeText);
+    displayName = LoadResourceString(kDisplayNameText);
+
+    profilePath = std::make_unique<InstallPath>();
+    profilePath->SetToModuleFile();
+    profilePath->SetExtension("ini");
+    sourcePath = std::make_unique<InstallPath>(PathKind::ModuleDirectory);
+    logPath = std::make_unique<InstallPath>(PathKind::WindowsDirectory);
+    logPath->SetFileName(kLogFileName);
+    writeBack = true;
+}
+
+void SetupRun::DeleteRunState() {
+    destinationMap.reset();
+    fileGroupMap.reset();
+    targetMap.reset();
+    sourceFiles.reset();
+    disketteTable.reset();
+    profilePath.reset();
+    sourcePath.reset();
+    logPath.reset();
+}
+
+void SetupRun::ApplyCommandLine(const char* commandText) {
+    CommandLine commandLine(commandText, '/');
+    ParsedOptions options = ApplyOptions(commandLine);
+    if (options.hasDirectory) {
+        sourcePath->SetDirectory(options.directory);
+        profilePath->SetDirectory(options.directory);
+    }
+    notifyThread = options.notifyThread;
+    if (options.removeMode) pages_ = &kRemovalPages;
+    if (options.batchMode) batchMode = true;
+    if (options.ignoreConditions) ignoreConditions = true;
+}
+
+int SetupRun::Start() {
+    if (RemoveMode()) *profilePath = logPath->Text();
+    return pages_->firstId;
+}
+
+void SetupRun::SetSourceDirectory(const std::string& directory) {
+    sourcePath->SetDirectory(directory);
+}
+
+void SetupRun::SelectGroups(int installType) {
+    ::SelectGroups(*fileGroupMap, installType);
+}
+
+void SetupRun::WriteBack() {
+    destinationMap->Save(*logPath);
+    fileGroupMap->Save(*logPath);
+    targetMap->Save(*logPath);
+}
+
+void SetupRun::SetProgramGroup(const std::string& name) {
+    if (name.empty() && batchMode) return;
+    programGroup = name;
+}
+
+InstallPath SetupRun::InstallDirectory() const {
+    InstallPath directory;
+    if (const Destination* main = destinationMap->Lookup(0)) directory = main->GetPath();
+    return directory;
+}
+
+int SetupRun::ExitCode(bool started, bool aborted, int lastPageId, int loopCode) {
+    if (!started) return kExitNotStarted;
+    if (aborted || lastPageId == kNotInstalledPage) return kExitAbandoned;
+    return loopCode;
+}

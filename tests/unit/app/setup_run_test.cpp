@@ -1,0 +1,239 @@
+// The state and decisions of a run: its start-up paths and texts, what the options change, the
+// page order of the install and of the removal, the group selection, the write-back, the program
+// group, the install directory and the exit code.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup_run.h"
+#include "paths/install_path.h"
+#include "profile/destination_map.h"
+#include "profile/file_group.h"
+#include "profile/profile_section.h"
+#include "profile/target_map.h"
+#include "test_support/temp_dir.h"
+
+namespace {
+
+std::string ProfileBesideProgram() {
+    InstallPath module;
+    module.SetToModuleFile();
+    module.SetExtension("ini");
+    return module.Text();
+}
+
+std::string ModuleBaseName() {
+    InstallPath module;
+    module.SetToModuleFile();
+    std::string name = module.GetFileName();
+    return name.substr(0, name.rfind('.'));
+}
+
+struct StartedRun {
+    explicit StartedRun(const char* commandLine) {
+        run.CreateRunState();
+        run.ApplyCommandLine(commandLine);
+    }
+    SetupRun run;
+};
+
+// The ids of the run from its first page on, following each page's next id to the end (-1).
+std::vector<int> Walk(const PageSequence& pages) {
+    std::vector<int> ids;
+    for (int id = pages.firstId; id != kEndOfRun && ids.size() < 20; id = pages.NextId(id))
+        ids.push_back(id);
+    return ids;
+}
+
+void AddGroup(FileGroupMap& groups, const char* name, int type1, int type2, int type3) {
+    auto group = std::make_unique<FileGroup>();
+    group->name = name;
+    group->type1 = type1;
+    group->type2 = type2;
+    group->type3 = type3;
+    groups.Add(std::move(group));
+}
+
+}  // namespace
+
+TEST(SetupRun, StartsWithTheProfileBesideTheProgramAndTheLogInTheWindowsDirectory) {
+    StartedRun started("");
+    const SetupRun& run = started.run;
+    EXPECT_EQ(run.profilePath->Text(), ProfileBesideProgram());
+    EXPECT_EQ(run.sourcePath->Text(), InstallPath(PathKind::ModuleDirectory).Text());
+    InstallPath log(PathKind::WindowsDirectory);
+    log.SetFileName("mvktd.log");
+    EXPECT_EQ(run.logPath->Text(), log.Text());
+    EXPECT_EQ(run.setupTitle, "Morvek Tandril Setup");
+    EXPECT_EQ(run.programGroup, "Morvek Quillon");
+    EXPECT_EQ(run.productExe, "mvktd.exe");
+    EXPECT_EQ(run.displayName, "MVK Tandril");
+    EXPECT_TRUE(run.writeBack);
+    EXPECT_FALSE(run.RemoveMode() || run.batchMode || run.ignoreConditions || run.aborted);
+    EXPECT_EQ(run.notifyThread, 0u);
+    EXPECT_EQ(run.destinationMap->GetCount(), 3u);  // the built-ins
+    EXPECT_EQ(run.fileGroupMap->GetCount(), 0u);
+    EXPECT_EQ(run.targetMap->GetCount(), 0u);
+}
+
+TEST(SetupRun, OptionsSetPathsAndFlags) {
+    struct Case {
+        const char* commandLine;
+        const char* directory;  // null: the profile beside the program
+        unsigned notifyThread;
+        bool remove, batch, ignore;
+    };
+    const Case cases[] = {
+        {"/D:B:\\DISK1 /B", "B:\\DISK1\\", 0, false, true, false},
+        {"/T:12 /T:34", nullptr, 34, false, false, false},
+        {"/T4711", nullptr, 4711, false, false, false},
+        {"/T0", nullptr, 0, false, false, false},
+        {"/Tabc", nullptr, 0, false, false, false},
+        {"/U:x", nullptr, 0, true, false, false},
+        {"/UB", nullptr, 0, true, false, false},
+        {"/u /b /i", nullptr, 0, false, false, false},
+        {"/U /D:X:\\ /I", "X:\\", 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        StartedRun started(c.commandLine);
+        const SetupRun& run = started.run;
+        if (c.directory != nullptr) {
+            EXPECT_EQ(run.profilePath->Text(),
+                      std::string(c.directory) + ModuleBaseName() + ".ini");
+            EXPECT_EQ(run.sourcePath->Text(), c.directory);
+        } else {
+            EXPECT_EQ(run.profilePath->Text(), ProfileBesideProgram());
+        }
+        EXPECT_EQ(run.notifyThread, c.notifyThread);
+        EXPECT_EQ(run.RemoveMode(), c.remove);
+        EXPECT_EQ(&run.Pages(), c.remove ? &kRemovalPages : &kInstallPages);
+        EXPECT_EQ(run.batchMode, c.batch);
+        EXPECT_EQ(run.ignoreConditions, c.ignore);
+    }
+}
+
+TEST(SetupRun, EachRunHasItsOwnPageOrderAndBothEndOnPage116AfterAnAbandonedRun) {
+    EXPECT_EQ(Walk(kInstallPages), (std::vector<int>{102, 114, 1537, 104, 106, 108, 1549, 115}));
+    EXPECT_EQ(Walk(kRemovalPages), (std::vector<int>{1545, 114, 1546, 1550, 1547}));
+    for (const PageSequence* pages : {&kInstallPages, &kRemovalPages}) {
+        EXPECT_EQ(pages->NextId(kNotInstalledPage), kEndOfRun);
+        EXPECT_FALSE(pages->Contains(-1));
+        EXPECT_FALSE(pages->Contains(113));  // the diskette prompt is a dialog, not a page
+    }
+    // Neither run reaches the other's pages.
+    for (int id : {1545, 1546, 1550, 1547})
+        EXPECT_FALSE(kInstallPages.Contains(id)) << id;
+    for (int id : {102, 1537, 104, 106, 108, 1549, 115})
+        EXPECT_FALSE(kRemovalPages.Contains(id)) << id;
+}
+
+TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
+    struct Case {
+        const char* commandLine;
+        int firstPage;
+        bool readsLog;
+    };
+    const Case cases[] = {
+        {"", 102, false},
+        {"/B /I", 102, false},
+        {"/U", 1545, true},
+        {"/U /D:X:\\", 1545, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        StartedRun started(c.commandLine);
+        SetupRun& run = started.run;
+        std::string profile = run.profilePath->Text();
+        std::string source = run.sourcePath->Text();
+        EXPECT_EQ(run.Start(), c.firstPage);
+        EXPECT_EQ(run.profilePath->Text(), c.readsLog ? run.logPath->Text() : profile);
+        EXPECT_EQ(run.sourcePath->Text(), source);
+    }
+}
+
+TEST(SetupRun, BatchModeKeepsTheDefaultProgramGroupForAnEmptyChoice) {
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch);
+        StartedRun started(batch ? "/B" : "");
+        SetupRun& run = started.run;
+        run.SetProgramGroup("");
+        EXPECT_EQ(run.programGroup, batch ? "Morvek Quillon" : "");  // a user's empty choice
+        run.SetProgramGroup("Tools");
+        EXPECT_EQ(run.programGroup, "Tools");
+    }
+}
+
+TEST(SetupRun, TheInstallSelectsTheGroupsOfInstallTypeTwo) {
+    StartedRun started("");
+    SetupRun& run = started.run;
+    AddGroup(*run.fileGroupMap, "Program", 1, 1, 1);
+    AddGroup(*run.fileGroupMap, "Extras", 1, 0, 1);
+    AddGroup(*run.fileGroupMap, "Help", 0, 1, 0);
+    run.SelectGroups(SetupRun::kInstallType);
+    std::vector<int> selected;
+    for (const auto& group : *run.fileGroupMap)
+        selected.push_back(group->selected);
+    EXPECT_EQ(selected, (std::vector<int>{1, 0, 1}));
+}
+
+TEST(SetupRun, WriteBackPutsDestinationsGroupsAndTargetsIntoTheLogInThatOrder) {
+    TempDir dir;
+    StartedRun started("");
+    SetupRun& run = started.run;
+    *run.logPath = dir / "mvktd.log";
+    run.destinationMap->SetRelative(0, "\\APPS\\TOOL", -1);
+    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    AddGroup(*run.fileGroupMap, "Program", 1, 1, 1);
+    auto target = std::make_unique<Target>();
+    target->name = "TOOL.EXE";
+    target->itemTitle = "Tool";
+    target->programPath = "C:\\APPS\\TOOL\\TOOL.EXE";
+    run.targetMap->Add(std::move(target));
+    run.WriteBack();
+
+    std::string text = dir.ReadFile("mvktd.log");
+    std::size_t destinations = text.find("[destinations]");
+    std::size_t groups = text.find("[groups]");
+    std::size_t targets = text.find("[targets]");
+    ASSERT_NE(destinations, std::string::npos) << text;
+    ASSERT_NE(groups, std::string::npos) << text;
+    ASSERT_NE(targets, std::string::npos) << text;
+    EXPECT_LT(destinations, groups);
+    EXPECT_LT(groups, targets);
+
+    SetupRun removal;
+    removal.CreateRunState();
+    removal.destinationMap->Load(*run.logPath);
+    removal.fileGroupMap->Load(*run.logPath);
+    removal.targetMap->Load(*run.logPath);
+    EXPECT_EQ(removal.InstallDirectory().Text(), "C:\\APPS\\TOOL\\");
+    EXPECT_NE(removal.fileGroupMap->Find("Program"), nullptr);
+    ASSERT_NE(removal.targetMap->Find("tool.exe"), nullptr);
+    EXPECT_EQ(removal.targetMap->Find("tool.exe")->itemTitle, "Tool");
+}
+
+TEST(SetupRun, TheInstallDirectoryIsDestinationZeroOrEmptyWithoutIt) {
+    StartedRun started("");
+    SetupRun& run = started.run;
+    EXPECT_EQ(run.InstallDirectory().Text(), "");
+    run.destinationMap->SetPath(0, "D:\\MVKCD\\");
+    EXPECT_EQ(run.InstallDirectory().Text(), "D:\\MVKCD\\");
+}
+
+TEST(SetupRun, ExitCodeIsZeroOnlyForACompletedRun) {
+    struct Case {
+        bool started, aborted;
+        int lastPage, expected;
+    };
+    const Case cases[] = {
+        {true, false, 115, SetupRun::kExitCompleted}, {true, false, 1547, SetupRun::kExitCompleted},
+        {true, true, 115, SetupRun::kExitAbandoned},  {true, false, 116, SetupRun::kExitAbandoned},
+        {false, false, 0, SetupRun::kExitNotStarted}, {false, true, 116, SetupRun::kExitNotStarted},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetupRun::ExitCode(c.started, c.aborted, c.lastPage, 0), c.expected)
+            << c.started << c.aborted << c.lastPage;
+}
