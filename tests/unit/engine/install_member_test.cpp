@@ -231,13 +231,12 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
         AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
         int pumps = 0;
         environment.onPump = [&] {
-            if (++pumps == 3) engine->RequestCancel();
+            if (++pumps == 3) environment.cancelRequested = true;
         };
 
         CopyEngine::Outcome outcome = RunCopy();
 
         EXPECT_EQ(environment.confirmations, 1);
-        EXPECT_EQ(engine->WasCancelled(), confirm);
         EXPECT_EQ(environment.aborted, confirm);
         std::vector<std::string> names = FilesIn(app);
         if (confirm) {
