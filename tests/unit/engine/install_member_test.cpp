@@ -252,6 +252,37 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
     }
 }
 
+TEST_F(EngineTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "answered No");
+        std::string app = confirm ? "YES\\" : "NO\\";
+        destinations.SetPath(0, dir / app);
+        environment = FakeEnvironment();
+        environment.sourcePath = DiskFolder(1);
+        environment.confirmExit = confirm;
+        MakeEngine();
+        files = SourceFileList();
+        FileGroup& group = AddGroup("Main");
+        // Files smaller than a block: no block is left to ask at once the last one is begun.
+        dir.WriteFile("SET\\DISK01\\FIRST.TXT", "first");
+        dir.WriteFile("SET\\DISK01\\LAST.TXT", "last");
+        AddSourceFile("FIRST.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
+        AddSourceFile("LAST.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
+        environment.onSourceFile = [&](const std::string& name) {
+            if (name == "LAST.TXT") environment.cancelRequested = true;
+        };
+
+        EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+        EXPECT_EQ(environment.confirmations, 1);
+        EXPECT_EQ(environment.aborted, confirm);
+        EXPECT_EQ(FilesIn(app), (std::vector<std::string>{"FIRST.TXT", "LAST.TXT"}));
+        // Answered once: a later look finds nothing waiting.
+        EXPECT_EQ(engine->AnswerCancelRequest(), confirm);
+        EXPECT_EQ(environment.confirmations, 1);
+    }
+}
+
 TEST_F(EngineTest, TargetsLearnTheInstalledPath) {
     FileGroup& group = AddGroup("Main");
     auto target = std::make_unique<Target>();
