@@ -3,13 +3,15 @@
 # appearance to its end; then Cancel is pressed at 20 delays spread over that time (and a little
 # past it) and answered Yes. Each time either the page took the press, and then the question
 # appears and the run ends on page 116, or the page had gone before the press and the install
-# completed. A press the page took and then dropped fails the run. The copy ends with small files
-# that have no block of 4096 bytes, where a press used to be lost.
+# completed. A press the page took and then dropped fails the run. The copy holds large members
+# (many blocks), many small ones (moments between members) and ends with small plain files that
+# have no block of 4096 bytes, where a press used to be lost.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
-for i in 1 2 3 4; do product_file "big/STORED$i.BIN" 3000000 noise; done
-for i in 1 2; do product_file "big/PACKED$i.TXT" 3000000 text; done
-for i in 01 02 03 04 05 06 07 08 09 10 11 12; do product_file "small/SMALL$i.TXT" 300 text; done
+for i in 1 2 3 4; do product_file "big/STORED$i.BIN" 24000000 noise; done
+for i in 1 2; do product_file "big/PACKED$i.TXT" 6000000 text; done
+for i in $(seq -w 1 12); do product_file "small/SMALL$i.TXT" 300 text; done
+for i in $(seq -w 1 150); do product_file "many/MANY$i.TXT" 9000 text; done
 {
     cat <<'MANIFEST'
 [destinations]
@@ -25,7 +27,8 @@ big/STORED3.BIN = Program | 0 | plain
 big/PACKED2.TXT = Program | 0 | DATA.AR1 | zlib
 big/STORED4.BIN = Program | 0 | DATA.AR1 | stored
 MANIFEST
-    for i in 01 02 03 04 05 06 07 08 09 10 11 12; do echo "small/SMALL$i.TXT = Program | 0 | plain"; done
+    for i in $(seq -w 1 150); do echo "many/MANY$i.TXT = Program | 0 | MANY.AR1 | zlib"; done
+    for i in $(seq -w 1 12); do echo "small/SMALL$i.TXT = Program | 0 | plain"; done
 } | build_set 100000000
 map_drive A "$SET_DIR/DISK01"
 W=$E2E_WORK
@@ -52,16 +55,21 @@ ROBOT
 }
 millis() { date +%s%3N -r "$1"; }
 
-script=$({ pages; echo "signal $W/shown"; echo gone; echo "signal $W/ended"; complete; } |
-    e2e_script timing)
-e2e_robot "$script" 'A:\setup.exe' >/dev/null || e2e_fail "the run without Cancel failed"
-copy_ms=$(( $(millis "$W/ended") - $(millis "$W/shown") ))
+# Timed twice: the later runs find the files of an earlier one in place.
+copy_ms=0
+for run in 1 2; do
+    script=$({ pages; echo "signal $W/shown"; echo gone; echo "signal $W/ended"; complete; } |
+        e2e_script timing)
+    e2e_robot "$script" 'A:\setup.exe' >/dev/null || e2e_fail "the run without Cancel failed"
+    ms=$(( $(millis "$W/ended") - $(millis "$W/shown") ))
+    [ "$ms" -le "$copy_ms" ] || copy_ms=$ms
+done
 [ "$copy_ms" -gt 300 ] || e2e_fail "the copy took only $copy_ms ms: too short to aim at"
 e2e_log "the copy page is shown for $copy_ms ms"
 
 taken=0 late=0
 for i in $(seq 0 19); do
-    delay=$(( i * (copy_ms * 11 / 10) / 19 ))
+    delay=$(( i * (copy_ms * 12 / 10) / 19 ))
     script=$({ pages; echo "sleep $delay"; echo "press 2 late"; e2e_cancel_yes; echo end
                echo "label late"; complete; } | e2e_script "cancel-$i")
     output=$(e2e_robot "$script" 'A:\setup.exe' 2>&1) ||
