@@ -170,11 +170,7 @@ INSTANTIATE_TEST_SUITE_P(MethodsAndParts, CancelAtFirstBlockTest,
 TEST_F(DisketteTest, CancelWaitingAtThePartsEndIsAnsweredBeforeTheDiskette) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "Yes" : "No");
-        std::string app = confirm ? "YES\\" : "NO\\";
-        destinations.SetPath(0, dir / app);
-        environment = FakeEnvironment();
-        MakeEngine();
-        files = SourceFileList();
+        std::string app = StartOver(confirm);
         FileGroup& main = AddGroup("Main");
         std::string noise = SampleBytes(30000, 12, false);
         TestMember member = Member("BIG.BIN", noise, 0);
@@ -182,7 +178,6 @@ TEST_F(DisketteTest, CancelWaitingAtThePartsEndIsAnsweredBeforeTheDiskette) {
         WriteArchive("SPAN.1", {member}, 1, {kCutAt});
         AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, true, 0, main);
         UseDrive();
-        environment.confirmExit = confirm;
         // Pressed after the first block was answered; the part ends before the next block.
         environment.onProgress = [&] {
             if (environment.percents.size() == 1) environment.cancelRequested = true;

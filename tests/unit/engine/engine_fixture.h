@@ -132,6 +132,10 @@ class EngineTest : public ::testing::Test {
     CopyEngine::Outcome RunCopy();
     // A fresh engine over the same tables and environment.
     void MakeEngine();
+    // Starts over for one answer to the exit question: a fresh environment that answers
+    // `confirm`, a fresh engine and list, and destination 0 in a folder of its own ("YES\" or
+    // "NO\"), which it returns.
+    std::string StartOver(bool confirm);
 
     // The log record of a file in a group's section, or "" when there is none.
     std::string LogRecord(const std::string& group, const std::string& file) const;

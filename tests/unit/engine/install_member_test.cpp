@@ -216,13 +216,7 @@ TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
 TEST_F(EngineTest, CancelDuringLargeMember) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "confirmed" : "answered No");
-        std::string app = confirm ? "YES\\" : "NO\\";
-        destinations.SetPath(0, dir / app);
-        environment = FakeEnvironment();
-        environment.sourcePath = DiskFolder(1);
-        environment.confirmExit = confirm;
-        MakeEngine();
-        files = SourceFileList();
+        std::string app = StartOver(confirm);
         FileGroup& group = AddGroup("Main");
         WriteArchive("BIG.1", {Member("BIG.BIN", SampleBytes(100000, 7, false), 0, true),
                                Member("AFTER.TXT", "after", 0)});
@@ -255,13 +249,7 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
 TEST_F(EngineTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "confirmed" : "answered No");
-        std::string app = confirm ? "YES\\" : "NO\\";
-        destinations.SetPath(0, dir / app);
-        environment = FakeEnvironment();
-        environment.sourcePath = DiskFolder(1);
-        environment.confirmExit = confirm;
-        MakeEngine();
-        files = SourceFileList();
+        std::string app = StartOver(confirm);
         FileGroup& group = AddGroup("Main");
         // Files smaller than a block: no block is left to ask at once the last one is begun.
         dir.WriteFile("SET\\DISK01\\FIRST.TXT", "first");

@@ -19,15 +19,7 @@ MANIFEST
 grep -q '^BIG.AR1=[0-9]*|1|1|-1|' "$SET_DIR/DISK01/SETUP.ini" || e2e_fail "BIG.AR1 should continue"
 map_drive A "$SET_DIR/DISK01"
 script=$(e2e_script cancel_diskette <<ROBOT
-timeout 20000
-start
-page "Welcome"
-click 1
-page "Select Directory"
-click 1
-page "Select Program Manager Group"
-click 1
-page "Morvek System Tandril Setup"
+$(robot_to_copy_page)
 press 2
 $(e2e_cancel_yes)
 ROBOT

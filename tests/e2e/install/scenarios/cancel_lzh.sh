@@ -25,14 +25,7 @@ AFTER.TXT=7|0|1|1|0|
 INI
 
 script=$(e2e_script cancel_yes <<ROBOT
-timeout 30000
-start
-page "Welcome"
-click 1
-page "Select Directory"
-click 1
-page "Select Program Manager Group"
-click 1
+$(robot_to_copy_page)
 page "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
 click 2
 $(e2e_cancel_yes)

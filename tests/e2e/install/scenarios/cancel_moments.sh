@@ -33,19 +33,6 @@ MANIFEST
 map_drive A "$SET_DIR/DISK01"
 W=$E2E_WORK
 
-pages() {
-    cat <<'ROBOT'
-timeout 30000
-start
-page "Welcome"
-click 1
-page "Select Directory"
-click 1
-page "Select Program Manager Group"
-click 1
-page "Morvek System Tandril Setup"
-ROBOT
-}
 complete() {
     cat <<'ROBOT'
 page "Morvek Tandril Setup" -1 "*Installation is complete*"
@@ -58,7 +45,7 @@ millis() { date +%s%3N -r "$1"; }
 # Timed twice: the later runs find the files of an earlier one in place.
 copy_ms=0
 for run in 1 2; do
-    script=$({ pages; echo "signal $W/shown"; echo gone; echo "signal $W/ended"; complete; } |
+    script=$({ robot_to_copy_page; echo "signal $W/shown"; echo gone; echo "signal $W/ended"; complete; } |
         e2e_script timing)
     e2e_robot "$script" 'A:\setup.exe' >/dev/null || e2e_fail "the run without Cancel failed"
     ms=$(( $(millis "$W/ended") - $(millis "$W/shown") ))
@@ -70,7 +57,7 @@ e2e_log "the copy page is shown for $copy_ms ms"
 taken=0 late=0
 for i in $(seq 0 19); do
     delay=$(( i * (copy_ms * 12 / 10) / 19 ))
-    script=$({ pages; echo "sleep $delay"; echo "press 2 late"; e2e_cancel_yes; echo end
+    script=$({ robot_to_copy_page; echo "sleep $delay"; echo "press 2 late"; e2e_cancel_yes; echo end
                echo "label late"; complete; } | e2e_script "cancel-$i")
     output=$(e2e_robot "$script" 'A:\setup.exe' 2>&1) ||
         e2e_fail "Cancel after $delay ms: $(printf '%s\n' "$output" | tail -3)"
