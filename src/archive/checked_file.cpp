@@ -1,6 +1,7 @@
 #include "archive/checked_file.h"
 
 #include "archive/entry_crc.h"
+#include "toolkit/exceptions.h"
 
 const CRuntimeClass CheckedFile::runtimeClass{"CheckedFile", &SetupFile::runtimeClass};
 
@@ -17,7 +18,8 @@ unsigned CheckedFile::Read(void* buffer, unsigned count) {
         unsigned r = IsOpen() ? CStdioFile::Read(out + got, chunk) : 0;
         got += r;
         readCount_ += static_cast<std::int32_t>(r);
-        if (blockSize_ > 0 && r > 0 && readCount_ % blockSize_ == 0) OnBlockBoundary();
+        if (blockSize_ > 0 && r > 0 && readCount_ % blockSize_ == 0 && !OnBlockBoundary())
+            AfxThrowUserException();
         if (r < chunk && OnShortRead() != goOn) break;
     }
     crc_ = UpdateEntryCrc(crc_, buffer, got);

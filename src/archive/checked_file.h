@@ -1,6 +1,8 @@
 // CheckedFile: a SetupFile that counts what passes through it, computes the entry CRC on the way
 // and calls hooks while reading: OnBlockBoundary every `blockSize` bytes delivered by Read, and
 // OnShortRead when the underlying file delivered fewer bytes than asked (the end of a part file).
+// The block hook's answer is how a read is stopped from outside: a hook that answers false ends
+// the read, and with it the codec and the member that pulled the bytes, with CUserException.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +24,16 @@ class CheckedFile : public SetupFile {
     // Fills `buffer` with up to `count` bytes, never crossing a block boundary in one plain read;
     // calls the hooks as it goes and adds the delivered bytes to the CRC. Returns the bytes
     // delivered: fewer than `count` only when OnShortRead answered stop. A closed file delivers 0.
+    // Throws CUserException, reading nothing more, when OnBlockBoundary answers false.
     unsigned Read(void* buffer, unsigned count) override;
     // Adds the bytes to the CRC, writes them all and counts them.
     void Write(const void* buffer, unsigned count) override;
 
     // The plain read of the open file: no counting, no CRC, no hooks.
     virtual unsigned RawRead(void* buffer, unsigned count);
-    // Called each time the read count becomes a multiple of the block size.
-    virtual void OnBlockBoundary() {}
+    // Called each time the read count becomes a multiple of the block size: true to go on,
+    // false to stop the read.
+    virtual bool OnBlockBoundary() { return true; }
     // Called when a plain read came back short: goOn (the override has opened more data) or stop.
     virtual int OnShortRead() { return stop; }
 

@@ -10,7 +10,7 @@ void LzhCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
     // Matches that reach before the first byte of the member read zeros.
     std::memset(window_.get(), 0, LzhDecoder::kWindowSize);
     std::uint32_t remaining = expandedSize;
-    while (remaining > 0 && !IsCancelled()) {
+    while (remaining > 0) {
         unsigned n = remaining < LzhDecoder::kWindowSize ? remaining : LzhDecoder::kWindowSize;
         decoder_->Decode(n, window_.get());
         WriteBlock(window_.get(), n);

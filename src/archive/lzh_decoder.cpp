@@ -23,15 +23,12 @@ void LzhDecoder::Start(StreamCodec* source, std::uint32_t storedSize) {
     blockLeft_ = 0;
     pendingLength_ = 0;
     copyPosition_ = 0;
-    cancelled_ = false;
 }
 
 bool LzhDecoder::FillInput() {
     if (compressedLeft_ == 0) return false;
     unsigned n = compressedLeft_ < kInputSize ? compressedLeft_ : kInputSize;
     unsigned got = source_->ReadBlock(input_, n);
-    // The codec can only be cancelled from a hook inside its source's Read.
-    cancelled_ = source_->IsCancelled();
     // A source that delivers nothing has nothing more for this member.
     compressedLeft_ = got == 0 ? 0 : compressedLeft_ - got;
     inPos_ = input_;
@@ -173,11 +170,9 @@ void LzhDecoder::Decode(unsigned n, unsigned char* window) {
         copyPosition_ = static_cast<std::uint16_t>((copyPosition_ + 1) & kWindowMask);
         if (r == n) return;
     }
-    while (r < n && !cancelled_) {
+    while (r < n) {
         if (blockLeft_ == 0) StartBlock();
         Refill();
-        // The codec can be cancelled only from a hook inside a read of the source.
-        if (cancelled_) return;
         r = DecodeRun(n, window, r);
     }
 }

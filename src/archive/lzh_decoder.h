@@ -28,8 +28,7 @@ class LzhDecoder {
     // Starts decoding `storedSize` bytes pulled through `source`'s ReadBlock.
     void Start(StreamCodec* source, std::uint32_t storedSize);
     // Writes the next `n` (at most 8192) output bytes into window[0..n-1]. `window` is the same
-    // 8192-byte array on every call of one member: matches refer back into it. Returns early,
-    // leaving the rest of the array unchanged, once the source codec has been cancelled.
+    // 8192-byte array on every call of one member: matches refer back into it.
     void Decode(unsigned n, unsigned char* window);
 
     // Builds the lookup table of `tableBits` bits for the canonical code given by `lengths`
@@ -99,7 +98,6 @@ class LzhDecoder {
     const unsigned char* inPos_ = nullptr;
     const unsigned char* inEnd_ = nullptr;
     std::uint32_t compressedLeft_ = 0;  // stored bytes not yet pulled from the source
-    bool cancelled_ = false;            // the source codec was cancelled during a read
 
     std::uint32_t blockLeft_ = 0;  // symbols still to decode in the current block (1-65536)
     std::int32_t pendingLength_ = 0;

@@ -1,5 +1,7 @@
 #include "archive/multi_file_reader.h"
 
+#include <memory>
+
 #include "archive/lzh_codec.h"
 #include "archive/stored_codec.h"
 #include "archive/zlib_codec.h"
@@ -15,8 +17,8 @@ void MultiFileReader::OpenArchive(const InstallPath& path) {
 }
 
 void MultiFileReader::OpenPart(const InstallPath& path) {
-    // Our Abort leaves the file open, so the toolkit's Open must not be left to close it.
-    if (IsOpen()) CStdioFile::Abort();
+    // A part still open is let go without the throwing close.
+    if (IsOpen()) Abort();
     OpenForRead(path);
     unsigned char bytes[kArchiveHeaderSize];
     if (RawRead(bytes, kArchiveHeaderSize) < kArchiveHeaderSize)
@@ -39,28 +41,23 @@ bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
 void MultiFileReader::Extract(ArchiveEntry& entry) {
     entry.CreateOutput();
     const EntryHeader& header = entry.Header();
-    codec_.reset(CreateCodec(header.method, header.methodParameter));
-    if (!codec_) throw new CMultiFileException(CMultiFileException::unknownMethod);
+    std::unique_ptr<StreamCodec> codec(CreateCodec(header.method, header.methodParameter));
+    if (!codec) throw new CMultiFileException(CMultiFileException::unknownMethod);
     entry_ = &entry;
-    bool cancelled = false;
     try {
         std::int32_t start = readCount_;
-        codec_->Expand(this, &entry, header.storedSize, header.expandedSize);
+        codec->Expand(this, &entry, header.storedSize, header.expandedSize);
         // A codec may finish before the last stored bytes (a zlib trailer in a read of its own,
         // padding after the last LZH symbol): read them so the reader stands at the next header.
-        if (!codec_->IsCancelled())
-            SkipStoredBytes(header.storedSize - static_cast<std::uint32_t>(readCount_ - start));
-        cancelled = codec_->IsCancelled();
+        SkipStoredBytes(header.storedSize - static_cast<std::uint32_t>(readCount_ - start));
     } catch (...) {
-        codec_.reset();
         entry_ = nullptr;
         throw;
     }
     entry_ = nullptr;
-    codec_.reset();
+    codec.reset();
     entry.Close();
     entry.ApplyTimeAndAttributes();
-    if (cancelled) AfxThrowUserException();
     if (header.crc != 0 && header.crc != entry.GetCrc())
         throw new CMultiFileException(CMultiFileException::crcMismatch);
 }
@@ -97,10 +94,6 @@ StreamCodec* MultiFileReader::CreateCodec(std::uint32_t method, std::uint32_t) {
         default:
             return nullptr;
     }
-}
-
-void MultiFileReader::Abort() {
-    if (codec_) codec_->Cancel();
 }
 
 unsigned MultiFileReader::RawRead(void* buffer, unsigned count) {

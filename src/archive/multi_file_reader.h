@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "archive/archive_entry.h"
@@ -31,7 +30,8 @@ class MultiFileReader : public CheckedFile {
     bool ReadNextEntry(ArchiveEntry& entry);
     // Expands the member whose header was just read into the entry's output file, closes it,
     // gives it the member's time and attributes and checks its CRC (cause 5). Leaves the reader
-    // at the next header. A cancelled expansion throws CUserException after closing the file.
+    // at the next header. Whatever the expansion throws passes with the output file still open,
+    // among it the CUserException of a read the block hook stopped.
     void Extract(ArchiveEntry& entry);
     // Reads past the stored bytes of the member whose header was just read, for a member that is
     // not expanded. The bytes go through Read, so block hooks and part switching run as usual.
@@ -39,13 +39,13 @@ class MultiFileReader : public CheckedFile {
 
     // A new codec for method 2, 3 or 4, or null for any other method.
     virtual StreamCodec* CreateCodec(std::uint32_t method, std::uint32_t parameter);
-    // Cancels the running codec, if any; leaves the file open.
-    void Abort() override;
     // Part switching: closes the finished part file; when the member being read continues, opens
     // the next part (FindNextPart), checks its header and answers goOn; otherwise stop.
     int OnShortRead() override;
     // A closed reader delivers 0 bytes.
     unsigned RawRead(void* buffer, unsigned count) override;
+    // The member being expanded or skipped, or null.
+    const ArchiveEntry* CurrentEntry() const { return entry_; }
 
   protected:
     // Finds the part file called `name` that follows the current one; false when it cannot be
@@ -53,13 +53,10 @@ class MultiFileReader : public CheckedFile {
     virtual bool FindNextPart(const std::string& name, InstallPath* path);
     // Opens a part file and checks its ArchiveHeader (as OpenArchive).
     void OpenPart(const InstallPath& path);
-    // The member being expanded or skipped, or null.
-    const ArchiveEntry* CurrentEntry() const { return entry_; }
 
   private:
     // Reads and drops `count` stored bytes through Read; CFileException cause 14 when they end.
     void SkipStoredBytes(std::uint32_t count);
 
-    std::unique_ptr<StreamCodec> codec_;  // present only during Extract
-    ArchiveEntry* entry_ = nullptr;       // present only during Extract and SkipMember
+    ArchiveEntry* entry_ = nullptr;  // present only during Extract and SkipMember
 };

@@ -18,7 +18,6 @@ void StreamCodec::WriteBlock(const void* buffer, unsigned count) {
 
 void StreamCodec::Expand(CheckedFile* source, CheckedFile* destination, std::uint32_t storedSize,
                          std::uint32_t expandedSize) {
-    cancelled_ = 0;
     source_ = source;
     destination_ = destination;
     try {

@@ -14,19 +14,16 @@ class StreamCodec {
     StreamCodec(const StreamCodec&) = delete;
     StreamCodec& operator=(const StreamCodec&) = delete;
 
-    // Asks the running expansion to stop; may be called from a hook inside the source's Read.
-    virtual void Cancel() { cancelled_ = 1; }
     // One byte from the source (0 when it delivers nothing); raises no error of its own.
     virtual unsigned char ReadByte();
     // The source's Read: the count delivered.
     virtual unsigned ReadBlock(void* buffer, unsigned count);
     // The destination's Write.
     virtual void WriteBlock(const void* buffer, unsigned count);
-    // Clears the cancelled flag, remembers source and destination, expands, forgets them.
+    // Remembers source and destination, expands, forgets them. A read the source stops (its
+    // block hook) throws through the codec's work like any other failure.
     virtual void Expand(CheckedFile* source, CheckedFile* destination, std::uint32_t storedSize,
                         std::uint32_t expandedSize);
-
-    bool IsCancelled() const { return cancelled_ != 0; }
 
   protected:
     // The codec's own work.
@@ -34,5 +31,4 @@ class StreamCodec {
 
     CheckedFile* source_ = nullptr;       // not owned; set while expanding
     CheckedFile* destination_ = nullptr;  // not owned; set while expanding
-    std::int32_t cancelled_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "engine/copy_engine.h"
 
 #include "engine/copy_environment.h"
+#include "engine/folder_cache.h"
 #include "engine/install_entry.h"
-#include "engine/uninstall_log.h"
+#include "engine/uninstall_log_writer.h"
+#include "profile/destination_map.h"
 #include "profile/source_file_list.h"
+#include "toolkit/exceptions.h"
 
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize) {
     if (expandedSize == 0) return 100;
@@ -17,77 +20,121 @@ CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
 
 CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
-    ensured_.clear();
-    logWriter_ = std::make_unique<UninstallLogWriter>(tables_.logPath);
-    Outcome outcome;
-    try {
-        outcome = RunFiles(files);
-    } catch (...) {
-        logWriter_.reset();
-        throw;
-    }
-    logWriter_.reset();
-    return outcome;
-}
-
-CopyEngine::Outcome CopyEngine::RunFiles(const SourceFileList& files) {
+    FolderCache folders;
+    UninstallLogWriter log(tables_.logPath);
+    const InstallContext context{*tables_.destinations, tables_.targets, environment_, folders,
+                                 log};
     for (const auto& file : files) {
         if (environment_.IsAborted()) return Outcome::stopped;
         if (!file->IsSelected()) continue;
         environment_.ShowSourceFile(file->name);
-        file->Install(*this);
+        InstallSource(*file, context);
     }
+    // A Cancel pressed after the last block (small files have none) is answered at the end.
+    AnswerCancelRequest();
     return Outcome::completed;
 }
 
-bool CopyEngine::EnsureDirectory(const InstallPath& directory) {
-    if (ensured_.count(directory.Text()) != 0) return false;
-    directory.EnsureDirectory(true);
-    ensured_.insert(directory.Text());
+bool CopyEngine::AnswerCancelRequest() {
+    if (environment_.IsAborted()) return true;
+    if (!environment_.TakeCancelRequest() || !environment_.ConfirmExit()) return false;
+    environment_.SetAborted();
     return true;
 }
 
-void CopyEngine::RecordInstalledFile(const std::string& groupName,
-                                     const InstallPath& destinationPath, int destinationId,
-                                     bool installed, bool replaced) {
-    if (logWriter_)
-        logWriter_->Write(groupName, destinationPath, destinationId, installed, replaced);
-    else
-        WriteLogRecord(tables_.logPath, groupName, destinationPath, destinationId, installed,
-                       replaced);
-}
-
-void CopyEngine::OnSourceBlock(SourceFile& file) {
-    if (!environment_.IsAborted()) ShowCopyProgress(file);
-}
-
-void CopyEngine::ShowCopyProgress(SourceFile& file) {
-    if (currentEntry_ == nullptr) return;
-    environment_.PumpMessages();
-    if (cancelRequest_) {
-        if (environment_.ConfirmExit()) {
-            file.Abort();
+void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& context) {
+    SourceReader reader(file.disketteNumber, *this);
+    InstallPath path;
+    try {
+        if (!environment_.FindSourceFile(file.name, file.disketteNumber)) {
             environment_.SetAborted();
-            cancelled_ = true;
-            return;
+        } else {
+            path = environment_.GetSourcePath();
+            path.SetFileName(file.name);
+            if (file.kind == SourceFile::kPlainFile &&
+                file.destinationId == DestinationMap::kNotInstalledId) {
+                bytesDone_ += static_cast<std::uint32_t>(file.size);
+            } else if (file.kind == SourceFile::kPlainFile) {
+                reader.OpenForRead(path);
+                CopyPlainFile(file, reader, path, context);
+            } else if (file.kind == SourceFile::kArchive) {
+                reader.OpenArchive(path);
+                InstallArchive(file, reader, context);
+            }
         }
-        cancelRequest_ = false;
+    } catch (CException* e) {
+        if (e->IsKindOf(RuntimeClassOf<CUserException>())) {
+            // A read stopped by a confirmed cancel.
+            environment_.SetAborted();
+        } else {
+            std::string fileName = path.IsEmpty() ? file.name : path.GetFileName();
+            if (!environment_.AskContinue(e, fileName)) environment_.SetAborted();
+        }
+        e->Delete();
     }
-    std::uint32_t written = static_cast<std::uint32_t>(currentEntry_->GetWriteCount());
-    environment_.ShowProgress(bytesDone_ + written, currentEntry_->destinationPath,
-                              CopyPercent(written, currentEntry_->Header().expandedSize));
+    if (reader.IsOpen()) reader.Abort();
+}
+
+namespace {
+
+std::string GroupName(const SourceFile& file) {
+    return file.group ? file.group->name : std::string();
+}
+
+}  // namespace
+
+void CopyEngine::CopyPlainFile(const SourceFile& file, SourceReader& reader,
+                               const InstallPath& path, const InstallContext& context) {
+    InstallEntry entry(reader, GroupName(file), context);
+    EntryHeader& header = entry.Header();
+    entry.SetName(path);
+    header.destinationId = static_cast<std::int16_t>(file.destinationId);
+    header.methodParameter = 0;
+    header.expandedSize = header.storedSize = static_cast<std::uint32_t>(file.size);
+    header.crc = 0;
+    header.method = methodStored;
+    entry.FillFromFile();
+    entry.InstallMember();
+    FinishEntry(entry);
+}
+
+void CopyEngine::InstallArchive(const SourceFile& file, SourceReader& reader,
+                                const InstallContext& context) {
+    InstallEntry entry(reader, GroupName(file), context);
+    while (reader.ReadNextEntry(entry)) {
+        environment_.PumpMessages();
+        if (environment_.IsAborted()) break;
+        entry.InstallMember();
+        FinishEntry(entry);
+        entry.ResetFlags();
+    }
 }
 
 void CopyEngine::FinishEntry(const InstallEntry& entry) {
     const EntryHeader& header = entry.Header();
     bytesDone_ += header.expandedSize;
-    if (header.destinationId != -1 && !environment_.IsAborted())
+    if (header.destinationId != DestinationMap::kNotInstalledId && !environment_.IsAborted())
         environment_.ShowProgress(bytesDone_, entry.destinationPath, 100);
 }
 
-bool CopyEngine::FindNextPart(SourceFile& file, const std::string& name, InstallPath* path) {
-    file.disketteNumber += 1;
-    if (!environment_.FindSourceFile(name, file.disketteNumber)) {
+bool CopyEngine::OnSourceBlock(SourceReader& reader) {
+    if (environment_.IsAborted()) return false;
+    environment_.PumpMessages();
+    if (AnswerCancelRequest()) return false;
+    const InstallEntry* entry = reader.Member();
+    if (entry != nullptr) {
+        std::uint32_t written = static_cast<std::uint32_t>(entry->GetWriteCount());
+        environment_.ShowProgress(bytesDone_ + written, entry->destinationPath,
+                                  CopyPercent(written, entry->Header().expandedSize));
+    }
+    return true;
+}
+
+bool CopyEngine::FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) {
+    // No diskette is asked for in an aborted run, nor before a pending Cancel is answered: a Yes
+    // stops the read as at a block.
+    if (AnswerCancelRequest()) AfxThrowUserException();
+    if (!environment_.FindSourceFile(name, disketteNumber)) {
         environment_.SetAborted();
         return false;
     }

@@ -1,22 +1,23 @@
 // CopyEngine: the work of the copy page without its windows. It walks the source files in list
-// order, installs those of selected groups and keeps the byte progress; what needs the platform
-// or the user goes through its CopyEnvironment.
+// order, installs those of selected groups through a reader of its own for each, and keeps the
+// byte progress; what needs the platform or the user goes through its CopyEnvironment.
+//
+// A Cancel is answered at the next block of stored bytes (or, when no block is left, at the end
+// of the run): ConfirmExit, and on Yes the run is aborted. The block hook's answer then stops the
+// read, the codec and the member (whose temporary file goes), and no diskette is asked for.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <set>
 #include <string>
 
-#include "engine/uninstall_log_writer.h"
+#include "engine/source_reader.h"
 #include "paths/install_path.h"
-#include "profile/source_file.h"
 
 class CopyEnvironment;
 class DestinationMap;
-class InstallEntry;
 class SourceFileList;
 class TargetMap;
+struct SourceFile;
 
 // The tables and the log a copy works with.
 struct CopyTables {
@@ -28,10 +29,10 @@ struct CopyTables {
 // Percentage of a file written so far: written × 100 / size, 100 for an empty file, at most 100.
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize);
 
-class CopyEngine : public SourceFileHost {
+class CopyEngine : private SourceReader::Host {
   public:
     enum class Outcome {
-        completed,  // every source file was dealt with (an abort during the last may be set)
+        completed,  // every source file was dealt with (the run may be aborted during the last)
         stopped,    // the aborted flag stopped the walk before a further source file
     };
 
@@ -39,50 +40,33 @@ class CopyEngine : public SourceFileHost {
     virtual ~CopyEngine() = default;
 
     // Installs every source file whose group is selected, in list order. The log's records go
-    // through one writer for the run, closed when the run ends (also by an exception).
+    // through one writer for the run, closed when the run ends (also by an exception). A Cancel
+    // still waiting at the end is answered before Run returns.
     Outcome Run(const SourceFileList& files);
 
-    // The Cancel button: examined at the next block of the file being read.
-    void RequestCancel() { cancelRequest_ = true; }
-    bool IsCancelRequested() const { return cancelRequest_; }
-    // The user confirmed a cancel during this copy.
-    bool WasCancelled() const { return cancelled_; }
+    // Answers a pending Cancel: ConfirmExit, and on Yes SetAborted. True when the run is aborted
+    // (by this answer or before).
+    bool AnswerCancelRequest();
 
-    // Progress and cancel check, run after every block of the source file being read.
-    void ShowCopyProgress(SourceFile& file);
+    std::uint32_t BytesDone() const { return bytesDone_; }
+
+  private:
+    // Makes the file reachable, then copies it or expands its members. Never throws: failures
+    // end in the aborted flag or in a question to the user.
+    void InstallSource(const SourceFile& file, const InstallContext& context);
+    void CopyPlainFile(const SourceFile& file, SourceReader& reader, const InstallPath& path,
+                       const InstallContext& context);
+    void InstallArchive(const SourceFile& file, SourceReader& reader,
+                        const InstallContext& context);
     // Adds a finished file's bytes to the progress and shows it complete, so the gauge ends at
     // its total (block boundaries alone stop short of each file's end).
     void FinishEntry(const InstallEntry& entry);
 
-    CopyEnvironment& Environment() { return environment_; }
-    const CopyTables& Tables() const { return tables_; }
-    std::uint32_t BytesDone() const { return bytesDone_; }
-    void AddBytesDone(std::uint32_t bytes) { bytesDone_ += bytes; }
-    void SetCurrentEntry(InstallEntry* entry) { currentEntry_ = entry; }
-    // EnsureDirectory of a destination folder, once per run: a folder already ensured in this run
-    // is taken as it is. Answers true when the folder was ensured now, false when it came from
-    // the run's list. Throws as InstallPath::EnsureDirectory.
-    bool EnsureDirectory(const InstallPath& directory);
-    // Takes a folder off the run's list, so that the next EnsureDirectory makes it again.
-    void ForgetDirectory(const InstallPath& directory) { ensured_.erase(directory.Text()); }
-    // The log record of an installed file: through the run's writer, or WriteLogRecord outside
-    // a run.
-    void RecordInstalledFile(const std::string& groupName, const InstallPath& destinationPath,
-                             int destinationId, bool installed, bool replaced);
-
-    // SourceFileHost
-    void OnSourceBlock(SourceFile& file) override;
-    bool FindNextPart(SourceFile& file, const std::string& name, InstallPath* path) override;
-
-  private:
-    Outcome RunFiles(const SourceFileList& files);
+    // SourceReader::Host: progress, messages and the cancel answer; the next diskette.
+    bool OnSourceBlock(SourceReader& reader) override;
+    bool FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) override;
 
     CopyEnvironment& environment_;
     CopyTables tables_;
     std::uint32_t bytesDone_ = 0;
-    InstallEntry* currentEntry_ = nullptr;  // read by the progress routine
-    bool cancelRequest_ = false;
-    bool cancelled_ = false;
-    std::set<std::string> ensured_;                  // destination folders ensured in this run
-    std::unique_ptr<UninstallLogWriter> logWriter_;  // during Run
 };

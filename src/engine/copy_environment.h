@@ -19,10 +19,14 @@ class CopyEnvironment {
     // move to a sibling directory); false when the user refused the diskette.
     virtual bool FindSourceFile(const std::string& name, int disketteNumber) = 0;
 
+    // The run's aborted flag: once set, no further block is read, no diskette asked for and no
+    // further source file or member started.
     virtual bool IsAborted() const = 0;
     virtual void SetAborted() = 0;
     // Lets pending window messages run.
     virtual void PumpMessages() = 0;
+    // True when Cancel was pressed since the last call (or before the copy began); clears it.
+    virtual bool TakeCancelRequest() = 0;
     // "Cannot install files from '%s':" with the exception's texts; true to go on.
     virtual bool AskContinue(CException* e, const std::string& fileName) = 0;
     // The user asked to cancel: true when the setup is to be left.

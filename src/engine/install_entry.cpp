@@ -1,20 +1,15 @@
 #include "engine/install_entry.h"
 
-#include "engine/copy_engine.h"
+#include "archive/multi_file_reader.h"
 #include "engine/copy_environment.h"
+#include "engine/folder_cache.h"
+#include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
-#include "profile/source_file.h"
 #include "profile/target_map.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/file.h"
 
 const CRuntimeClass InstallEntry::runtimeClass{"InstallEntry", &ArchiveEntry::runtimeClass};
-
-namespace {
-
-constexpr std::int16_t kNotInstalled = -1;
-
-}  // namespace
 
 bool RemoveFileForcibly(const InstallPath& path) {
     if (path.Remove()) return true;
@@ -61,13 +56,13 @@ bool InstallEntry::Open(const char* fileName, unsigned openFlags, CFileException
 }
 
 void InstallEntry::InstallMember() {
-    if (header_.destinationId == kNotInstalled) {
-        source->SkipMember(*this);
+    if (header_.destinationId == DestinationMap::kNotInstalledId) {
+        source_.SkipMember(*this);
         return;
     }
     PrepareDestination();
     try {
-        source->Extract(*this);
+        source_.Extract(*this);
     } catch (...) {
         if (IsOpen()) Abort();
         RemoveFileForcibly(temporaryPath);
@@ -78,8 +73,8 @@ void InstallEntry::InstallMember() {
 }
 
 void InstallEntry::PrepareDestination() {
-    InstallPath directory(copy_.Tables().destinations->GetPath(header_.destinationId));
-    bool ensuredNow = copy_.EnsureDirectory(directory);
+    InstallPath directory(context_.destinations.GetPath(header_.destinationId));
+    bool ensuredNow = context_.folders.Ensure(directory);
     destinationPath = directory;
     if (!destinationPath.SetFileName(GetMemberFileName()))
         CFileException::Throw(CFileException::badPath, header_.Name().c_str());
@@ -92,8 +87,8 @@ void InstallEntry::PrepareDestination() {
         // again, as for the first member that goes there.
         if (ensuredNow || directory.DirectoryExists()) throw;
         e->Delete();
-        copy_.ForgetDirectory(directory);
-        copy_.EnsureDirectory(directory);
+        context_.folders.Forget(directory);
+        context_.folders.Ensure(directory);
         temporaryPath = destinationPath;
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
@@ -106,7 +101,7 @@ InstallPath InstallEntry::FindExisting() const {
         return destinationPath.Exists() ? destinationPath : InstallPath();
     // A shared file may already be in either system folder: the Windows directory comes first.
     std::string fileName = destinationPath.GetFileName();
-    const DestinationMap& destinations = *copy_.Tables().destinations;
+    const DestinationMap& destinations = context_.destinations;
     for (std::int16_t id : {DestinationMap::kWindowsId, DestinationMap::kSystemId}) {
         InstallPath candidate(destinations.GetPath(id));
         if (candidate.SetFileName(fileName) && candidate.Exists()) return candidate;
@@ -118,9 +113,9 @@ void InstallEntry::DecideAndCommit() {
     InstallPath existing = FindExisting();
     if (existing.IsEmpty()) {
         Commit();
-    } else if (copy_.Environment().IsNewer(existing, temporaryPath)) {
+    } else if (context_.environment.IsNewer(existing, temporaryPath)) {
         replaced = 1;
-        if (copy_.Environment().RemoveReplacedFile(existing))
+        if (context_.environment.RemoveReplacedFile(existing))
             Commit();
         else
             KeepForRestart(existing);
@@ -144,19 +139,17 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
     // The old file is in use or protected: the system replaces it at the next start. Until then
     // the new file is not installed; the log says so.
     installed = 0;
-    if (!copy_.Environment().ReplaceAtRestart(temporaryPath, existing))
+    if (!context_.environment.ReplaceAtRestart(temporaryPath, existing))
         RemoveFileForcibly(temporaryPath);
 }
 
 void InstallEntry::RecordAndLink() {
-    const CopyTables& tables = copy_.Tables();
-    std::string groupName = source->group ? source->group->name : std::string();
-    copy_.RecordInstalledFile(groupName, destinationPath, header_.destinationId, installed != 0,
-                              replaced != 0);
+    context_.log.Write(groupName_, destinationPath, header_.destinationId, installed != 0,
+                       replaced != 0);
     if (header_.destinationId == DestinationMap::kSystemId)
-        copy_.Environment().AddSharedUse(destinationPath);
-    if (tables.targets != nullptr) {
-        Target* target = tables.targets->Find(GetMemberFileName());
+        context_.environment.AddSharedUse(destinationPath);
+    if (context_.targets != nullptr) {
+        Target* target = context_.targets->Find(GetMemberFileName());
         if (target != nullptr) target->programPath = destinationPath;
     }
 }

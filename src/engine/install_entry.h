@@ -2,9 +2,10 @@
 // the entry holds. InstallMember expands it into a file with a random name beside its
 // destination, decides against an existing copy, puts it in place or drops it, and records it.
 //
-// No temporary file outlives the member it was made for: a member that fails removes it before
-// the exception goes on, and every decision either renames it into place, hands it to the system
-// for a replacement at the next start, or removes it.
+// No temporary file outlives the member it was made for: a member that fails (or whose read a
+// confirmed cancel stops) removes it before the exception goes on, and every decision either
+// renames it into place, hands it to the system for a replacement at the next start, or removes
+// it.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,21 @@
 #include "archive/archive_entry.h"
 #include "paths/install_path.h"
 
-class CopyEngine;
-class SourceFile;
+class CopyEnvironment;
+class DestinationMap;
+class FolderCache;
+class MultiFileReader;
+class TargetMap;
+class UninstallLogWriter;
+
+// What the members of one copy run are installed with.
+struct InstallContext {
+    const DestinationMap& destinations;
+    TargetMap* targets;  // may be null: no target learns a path
+    CopyEnvironment& environment;
+    FolderCache& folders;
+    UninstallLogWriter& log;
+};
 
 class InstallEntry : public ArchiveEntry {
   public:
@@ -25,7 +39,10 @@ class InstallEntry : public ArchiveEntry {
     // Random names tried for the temporary file before the member is refused.
     static constexpr int kTemporaryNameTries = 1000;
 
-    InstallEntry(SourceFile& source, CopyEngine& copy) : source(&source), copy_(copy) {}
+    // Members read from `source`, logged in the section `groupName`.
+    InstallEntry(MultiFileReader& source, const std::string& groupName,
+                 const InstallContext& context)
+        : source_(source), groupName_(groupName), context_(context) {}
     ~InstallEntry() override;
 
     // Installs the member whose header the entry holds. A member with destination -1 is read
@@ -50,7 +67,6 @@ class InstallEntry : public ArchiveEntry {
     // An open for creating the temporary file the entry holds open takes that handle.
     bool Open(const char* fileName, unsigned openFlags, CFileException* error = nullptr) override;
 
-    SourceFile* source;  // not owned
     InstallPath destinationPath;
     InstallPath temporaryPath;
     std::int32_t installed = 0;
@@ -65,7 +81,9 @@ class InstallEntry : public ArchiveEntry {
     void KeepForRestart(const InstallPath& existing);
     void RecordAndLink();
 
-    CopyEngine& copy_;
+    MultiFileReader& source_;
+    std::string groupName_;
+    InstallContext context_;
 };
 
 // Removes a file, clearing its read-only bit first when a plain removal fails.

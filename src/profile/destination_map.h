@@ -53,6 +53,8 @@ class DestinationMap {
     static constexpr std::int16_t kWindowsId = -2;
     static constexpr std::int16_t kSystemId = -3;
     static constexpr std::int16_t kTempId = -4;
+    // The id of a file or member that is not installed.
+    static constexpr std::int16_t kNotInstalledId = -1;
 
     // An empty table with the three built-ins.
     DestinationMap();

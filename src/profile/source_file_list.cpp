@@ -1,5 +1,6 @@
 #include "profile/source_file_list.h"
 
+#include "profile/destination_map.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
@@ -12,7 +13,8 @@ void SourceFileList::LoadSection(const InstallPath& profile, const std::string& 
                                  const FileGroup* group) {
     ReadSectionRecords(profile, section, [&](const std::string& key, const std::string& value) {
         std::int32_t size = 0;
-        std::int16_t kind = 0, memberCount = 0, diskette = 0, destinationId = -1;
+        std::int16_t kind = 0, memberCount = 0, diskette = 0;
+        std::int16_t destinationId = DestinationMap::kNotInstalledId;
         std::string text;
         GetRecordInt(value, 0, &size);
         GetRecordShort(value, 1, &kind);

@@ -126,3 +126,15 @@ e2e_screenshot() { import -window root -display "$DISPLAY" "$1"; }
 e2e_pixel() {
     convert "$1" -format '%[fx:round(255*p{'"$2,$3"'}.r)],%[fx:round(255*p{'"$2,$3"'}.g)],%[fx:round(255*p{'"$2,$3"'}.b)]' info:
 }
+
+# e2e_cancel_yes [EXIT]: the robot lines that follow a click on Cancel: the exit question answered
+# Yes, page 116 closed with OK, and the program's end with a non-zero exit code (or EXIT).
+e2e_cancel_yes() {
+    cat <<ROBOT
+page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
+click 6
+page "Morvek Tandril Setup" -1 "*has NOT been properly installed*"
+click 1
+exit ${1:-nonzero}
+ROBOT
+}

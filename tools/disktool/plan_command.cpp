@@ -59,7 +59,7 @@ void LoadAndPlan(ProfileTables& t, const InstallPath& profile, const std::string
 }
 
 std::string DestinationText(const DestinationMap& map, int id) {
-    if (id == -1) return "not copied";
+    if (id == DestinationMap::kNotInstalledId) return "not copied";
     const Destination* d = map.Lookup(static_cast<std::int16_t>(id));
     if (!d) return std::to_string(id) + " (no such destination)";
     return std::to_string(id) + " " + d->GetPath();

@@ -44,33 +44,31 @@ int CopyPage::DoWork() {
     tables.targets = run.targetMap.get();
     tables.logPath = *run.logPath;
     CopyEngine engine(*this, tables);
-    if (cancelPending_) engine.RequestCancel();
-    engine_ = &engine;
-    CopyEngine::Outcome outcome;
-    try {
-        outcome = engine.Run(*run.sourceFiles);
-    } catch (...) {
-        engine_ = nullptr;
-        throw;
-    }
-    engine_ = nullptr;
+    CopyEngine::Outcome outcome = engine.Run(*run.sourceFiles);
     Repaint();
     if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
 
     CreateProgramItems(run);
     if (run.writeBack) run.WriteBack();
+    // The page leaves the screen without looking at its messages again: a Cancel still in the
+    // queue, or pressed while the items were made, is answered now.
+    ::PumpMessages();
     // An abort during the last source file (a refused diskette, a cancel, Cancel Operation)
     // still ends the run as not installed.
-    if (engine.WasCancelled() || run.aborted) nextId = kNotInstalledPage;
+    if (engine.AnswerCancelRequest()) nextId = kNotInstalledPage;
     return nextId;
 }
 
 void CopyPage::OnCancel() {
-    // A press before the work has started is kept for it.
-    if (engine_ != nullptr)
-        engine_->RequestCancel();
-    else
-        cancelPending_ = true;
+    // Answered by the work at its next block, or at its end; a press before the work has
+    // started is kept for it.
+    cancelRequested_ = true;
+}
+
+bool CopyPage::TakeCancelRequest() {
+    bool requested = cancelRequested_;
+    cancelRequested_ = false;
+    return requested;
 }
 
 InstallPath CopyPage::GetSourcePath() const {

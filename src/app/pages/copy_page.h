@@ -1,8 +1,8 @@
 // CopyPage (page 108, "Morvek System Tandril Setup"): installs the product's files. Its work walks
 // the source files with a CopyEngine, showing the source file (1008), the destination file with
 // its percentage (1009) and the byte progress (gauge 1010); then it creates the program items and
-// writes the tables back into the uninstall log. Cancel only asks the engine to stop; the engine
-// confirms at its next block of data.
+// writes the tables back into the uninstall log. Cancel only leaves a request; the engine asks
+// the question at its next block of data, or the work at its end.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,7 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     bool IsAborted() const override;
     void SetAborted() override;
     void PumpMessages() override;
+    bool TakeCancelRequest() override;
     bool AskContinue(CException* e, const std::string& fileName) override;
     bool ConfirmExit() override;
     bool IsNewer(const InstallPath& existing, const InstallPath& fresh) override;
@@ -48,8 +49,7 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     void Repaint();
 
     GaugeControl gauge_{1, 1, 0};
-    CopyEngine* engine_ = nullptr;  // while the work runs
-    bool cancelPending_ = false;    // Cancel pressed before the work started
+    bool cancelRequested_ = false;  // Cancel pressed and not yet answered
     static constexpr DWORD kPumpInterval = 15;
     static constexpr DWORD kRepaintInterval = 50;
     DWORD lastPump_ = 0;

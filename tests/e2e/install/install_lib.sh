@@ -102,3 +102,19 @@ swap_diskettes() {
         done
     ) &
 }
+
+# robot_to_copy_page: the robot lines of a plain start whose pages 102, 104 and 106 are taken as
+# they stand, up to the copy page (the current dialog afterwards).
+robot_to_copy_page() {
+    cat <<'ROBOT'
+timeout 30000
+start
+page "Welcome"
+click 1
+page "Select Directory"
+click 1
+page "Select Program Manager Group"
+click 1
+page "Morvek System Tandril Setup"
+ROBOT
+}

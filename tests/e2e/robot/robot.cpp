@@ -1,7 +1,8 @@
 // The robot: drives setup.exe as a person would, from a script of commands (see README.md in this
 // folder). It starts the program, waits for each dialog by its caption (and a text it holds),
 // reads texts, types into edits, clicks buttons (posted BM_CLICK, so it never blocks on the
-// target), answers message boxes, and checks the exit code. It is also the notify probe: the
+// target, or sent, to know whether the program took the click), answers message boxes, and
+// checks the exit code. It is also the notify probe: the
 // word %TID% in a start command is its own thread id, and "notified" checks whether message 1338
 // arrived. Exit code 0 when every command passed, 1 at the first failure, 2 for a bad call.
 #include <windows.h>
@@ -37,7 +38,8 @@ class Robot {
         }
     }
 
-    void Run(const std::vector<std::string>& words);
+    // Runs one command; answers the label the script goes on at, or "" for the next line.
+    std::string Run(const std::vector<std::string>& words);
     void Finish();
 
   private:
@@ -59,6 +61,9 @@ class Robot {
     void WriteBackdrop(const std::string& file);
     void WaitFile(const std::string& file, DWORD ms);
     void CheckPlacement(int id, bool inside);
+    // Sends BM_CLICK and waits until the program has handled it: false when the dialog or the
+    // control was destroyed first.
+    bool Press(int id);
 
     std::string setupPath_;
     PROCESS_INFORMATION process_ = {};
@@ -243,7 +248,18 @@ void Robot::CheckPlacement(int id, bool inside) {
     }
 }
 
-void Robot::Run(const std::vector<std::string>& words) {
+bool Robot::Press(int id) {
+    if (current_ == nullptr || !IsWindow(current_)) return false;
+    HWND control = FindChild(current_, id, "");
+    if (control == nullptr) return false;
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_NORMAL, timeout_, &ignored) != 0)
+        return true;
+    if (!IsWindow(control)) return false;
+    throw Failure{"control " + std::to_string(id) + " did not take the click"};
+}
+
+std::string Robot::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (command == "start") {
         Start(words);
@@ -269,12 +285,25 @@ void Robot::Run(const std::vector<std::string>& words) {
     } else if (command == "click") {
         Need(words, 2);
         PostMessageA(Control(Number(words[1])), BM_CLICK, 0, 0);
+    } else if (command == "press") {
+        Need(words, 2);
+        if (Press(Number(words[1]))) {
+            std::printf("robot: pressed %s\n", words[1].c_str());
+        } else {
+            if (words.size() < 3) throw Failure{"the dialog went away before the click"};
+            std::printf("robot: the dialog went away before the click\n");
+            return words[2];
+        }
+    } else if (command == "label") {
+        Need(words, 2);
+    } else if (command == "end") {
+        return "\n";  // past the last line
     } else if (command == "close") {
         PostMessageA(Current(), WM_CLOSE, 0, 0);
     } else if (command == "gone") {
         HWND window = Current();
         for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_; Sleep(20)) {
-            if (!IsWindow(window) || !IsWindowVisible(window)) return;
+            if (!IsWindow(window) || !IsWindowVisible(window)) return std::string();
         }
         throw Failure{"the dialog is still there"};
     } else if (command == "stays") {
@@ -334,6 +363,7 @@ void Robot::Run(const std::vector<std::string>& words) {
     } else {
         throw Failure{"unknown command " + command};
     }
+    return std::string();
 }
 
 void Robot::Finish() {
@@ -357,9 +387,21 @@ int main(int argc, char** argv) {
     Robot robot(argc == 3 ? argv[2] : "setup.exe");
     int lineNumber = 0;
     try {
-        for (const ScriptLine& line : lines) {
-            lineNumber = line.number;
-            robot.Run(line.words);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            lineNumber = lines[i].number;
+            std::string label = robot.Run(lines[i].words);
+            if (label.empty()) continue;
+            size_t target = lines.size();
+            for (size_t j = 0; j < lines.size(); ++j) {
+                const std::vector<std::string>& words = lines[j].words;
+                if (words.size() == 2 && words[0] == "label" && words[1] == label) target = j;
+            }
+            if (target == lines.size() && label != "\n") {
+                std::fprintf(stderr, "robot: %s line %d: no label %s\n", argv[1], lineNumber,
+                             label.c_str());
+                return 2;
+            }
+            i = target;
         }
         lineNumber = 0;
         robot.Finish();

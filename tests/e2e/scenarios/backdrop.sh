@@ -14,11 +14,7 @@ backdrop $rect
 signal $ready
 waitfile $shot_done
 click 2
-page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
-click 6
-page "Morvek Tandril Setup" -1 "*NOT been properly installed*"
-click 1
-exit 1
+$(e2e_cancel_yes 1)
 ROBOT
 )
 e2e_robot_start "$script" 'A:\setup.exe'

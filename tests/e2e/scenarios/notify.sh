@@ -10,11 +10,7 @@ run() {
 start $option
 page "Welcome"
 click 2
-page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
-click 6
-page "Morvek Tandril Setup" -1 "*NOT been properly installed*"
-click 1
-exit 1
+$(e2e_cancel_yes 1)
 notified $expected
 ROBOT
 )

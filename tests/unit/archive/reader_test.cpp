@@ -7,16 +7,16 @@
 #include "archive/multi_file_reader.h"
 #include "archive/zlib_codec.h"
 #include "archive_test_support.h"
-#include "lh5_fixtures.h"
+#include "lh5_members.h"
 
 namespace {
 
-// Records the hooks; can cancel at the first block boundary.
+// Records the hooks; can answer stop at the first block boundary.
 class RecordingReader : public MultiFileReader {
   public:
-    void OnBlockBoundary() override {
+    bool OnBlockBoundary() override {
         boundaries.push_back(GetReadCount());
-        if (cancelAtBoundary) Abort();
+        return !stopAtBoundary;
     }
     int OnShortRead() override {
         ++shortReads;
@@ -24,7 +24,7 @@ class RecordingReader : public MultiFileReader {
     }
     std::vector<std::int32_t> boundaries;
     int shortReads = 0;
-    bool cancelAtBoundary = false;
+    bool stopAtBoundary = false;
 };
 
 // Expands the next member into dir/name; returns what the file holds afterwards.
@@ -34,21 +34,6 @@ std::string ExtractNext(MultiFileReader& reader, ArchiveEntry& entry, const Temp
     entry.SetOutputPath((dir / name).c_str());
     reader.Extract(entry);
     return dir.ReadFile(name);
-}
-
-TestMember LzhMember(const std::string& name, const Lh5Fixture& fixture, std::string* content) {
-    std::string stream(reinterpret_cast<const char*>(fixture.data), fixture.size);
-    MemoryCodec<LzhCodec> codec(stream);
-    codec.Run(fixture.size, fixture.expandedSize);
-    *content = codec.output;
-    return RawMember(name, methodLzh, stream, codec.output);
-}
-
-const Lh5Fixture& FixtureNamed(const std::string& name) {
-    for (int i = 0; i < kLh5FixtureCount; ++i)
-        if (name == kLh5Fixtures[i].name) return kLh5Fixtures[i];
-    ADD_FAILURE() << "no fixture " << name;
-    return kLh5Fixtures[0];
 }
 
 }  // namespace
@@ -273,20 +258,31 @@ TEST(MultiFileReader, MissingNextPartFailsTheMember) {
     }
 }
 
-TEST(MultiFileReader, AbortCancelsTheLzhCodecAndExtractThrowsUserCancel) {
-    TempDir dir;
-    std::string content;
-    WriteParts(dir, "SET.AR1", MemberStream({LzhMember("L.TXT", FixtureNamed("runs"), &content)}));
-    ASSERT_GT(FixtureNamed("runs").size, 4096u);
-    RecordingReader reader;
-    reader.cancelAtBoundary = true;
-    reader.OpenArchive((dir / "SET.AR1").c_str());
-    ArchiveEntry entry;
-    ASSERT_TRUE(reader.ReadNextEntry(entry));
-    entry.SetOutputPath((dir / "OUT").c_str());
-    EXPECT_EQ(Catch([&] { reader.Extract(entry); }), (Thrown{"CUserException", 0}));
-    EXPECT_FALSE(entry.IsOpen());
-    EXPECT_LT(dir.ReadFile("OUT").size(), content.size());
+TEST(MultiFileReader, BlockHookAnsweringStopEndsTheReadOfEveryMethod) {
+    std::string lzhContent;
+    std::string noise = SampleBytes(20000, 9, false);
+    const TestMember members[] = {StoredMember("S.BIN", noise), ZlibMember("Z.BIN", noise),
+                                  LzhMember("L.BIN", FixtureNamed("binary"), &lzhContent)};
+    for (const TestMember& member : members) {
+        SCOPED_TRACE(member.header.Name());
+        ASSERT_GT(member.stored.size(), 3u * 4096u);
+        TempDir dir;
+        WriteParts(dir, "SET.AR1", MemberStream({member}));
+        RecordingReader reader;
+        reader.stopAtBoundary = true;
+        reader.OpenArchive((dir / "SET.AR1").c_str());
+        ArchiveEntry entry;
+        ASSERT_TRUE(reader.ReadNextEntry(entry));
+        entry.SetOutputPath((dir / "OUT").c_str());
+        EXPECT_EQ(Catch([&] { reader.Extract(entry); }), (Thrown{"CUserException", 0}));
+        // Nothing was read after the block whose hook answered stop, and the codec went with
+        // the exception: the output is left open for the caller, short of the member.
+        EXPECT_EQ(reader.boundaries, (std::vector<std::int32_t>{4096}));
+        EXPECT_EQ(reader.GetReadCount(), 4096);
+        EXPECT_TRUE(entry.IsOpen());
+        EXPECT_LT(entry.GetWriteCount(), static_cast<std::int32_t>(member.header.expandedSize));
+        entry.Abort();
+    }
 }
 
 TEST(ArchiveEntry, MemberFileNameIsTheLastComponentAndMustBeSafe) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine_fixture.h"
+#include "lh5_members.h"
 
 namespace {
 
@@ -107,6 +108,94 @@ TEST_F(DisketteTest, RefusedNextPartAbortsAndReportsTheTruncatedMember) {
     EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
     ASSERT_EQ(environment.asked.size(), 1u);
     EXPECT_TRUE(FilesIn("APP\\").empty());
+}
+
+// A member of each method whose stored bytes run on past its first part file's end, cut 6000
+// stored bytes in (the first block of 4096 is whole in the first part): either the member goes on
+// in a second part on diskette 2, which only the prompt can bring, or the archive just ends there.
+// Any read past the first block then shows, as a prompt or as a question about the cut member.
+constexpr std::size_t kCutAt = kEntryHeaderSize + 6000;
+
+TestMember MemberOfMethod(std::uint32_t method, const std::string& content) {
+    if (method == methodLzh) {
+        std::string ignored;
+        TestMember member = LzhMember("BIG.BIN", FixtureNamed("binary"), &ignored);
+        member.header.destinationId = 0;
+        return member;
+    }
+    return Member("BIG.BIN", content, 0, method == methodDeflate);
+}
+
+class CancelAtFirstBlockTest
+    : public DisketteTest,
+      public ::testing::WithParamInterface<std::tuple<std::uint32_t, bool>> {};
+
+TEST_P(CancelAtFirstBlockTest, ReadsNoFurtherBlockAndAsksForNoDiskette) {
+    const auto [method, continues] = GetParam();
+    FileGroup& main = AddGroup("Main");
+    TestMember member = MemberOfMethod(method, SampleBytes(30000, 11, false));
+    member.header.continued = continues ? 1 : 0;
+    ASSERT_GT(member.stored.size(), 6000u + 4096u);
+    if (continues) {
+        WriteArchive("SPAN.1", {member}, 1, {kCutAt});
+    } else {
+        WriteArchive("SPAN.1", {member});
+        std::string part = dir.ReadFile("SET\\DISK01\\SPAN.1");
+        dir.WriteFile("SET\\DISK01\\SPAN.1", part.substr(0, kArchiveHeaderSize + kCutAt));
+    }
+    dir.WriteFile("SET\\DISK02\\NEXT.TXT", "next");
+    AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, continues, 0, main);
+    AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 2, false, 0, main);
+    UseDrive();
+    // Cancel pressed before the copy began: asked at the member's first block.
+    environment.cancelRequested = true;
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
+
+    EXPECT_EQ(environment.confirmations, 1);
+    EXPECT_TRUE(environment.aborted);
+    EXPECT_TRUE(environment.prompts.empty());
+    EXPECT_EQ(environment.found, (std::vector<std::string>{"SPAN.1"}));
+    EXPECT_TRUE(environment.asked.empty());
+    // Neither the member, nor its temporary file, nor the later file.
+    EXPECT_TRUE(FilesIn("APP\\").empty());
+    EXPECT_EQ(LogRecord("Main", "BIG.BIN"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(MethodsAndParts, CancelAtFirstBlockTest,
+                         ::testing::Combine(::testing::Values(methodStored, methodDeflate,
+                                                              methodLzh),
+                                            ::testing::Bool()));
+
+TEST_F(DisketteTest, CancelWaitingAtThePartsEndIsAnsweredBeforeTheDiskette) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Yes" : "No");
+        std::string app = StartOver(confirm);
+        FileGroup& main = AddGroup("Main");
+        std::string noise = SampleBytes(30000, 12, false);
+        TestMember member = Member("BIG.BIN", noise, 0);
+        member.header.continued = 1;
+        WriteArchive("SPAN.1", {member}, 1, {kCutAt});
+        AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, true, 0, main);
+        UseDrive();
+        // Pressed after the first block was answered; the part ends before the next block.
+        environment.onProgress = [&] {
+            if (environment.percents.size() == 1) environment.cancelRequested = true;
+        };
+
+        RunCopy();
+
+        EXPECT_EQ(environment.confirmations, 1);
+        EXPECT_EQ(environment.aborted, confirm);
+        EXPECT_TRUE(environment.asked.empty());
+        if (confirm) {
+            EXPECT_TRUE(environment.prompts.empty());
+            EXPECT_TRUE(FilesIn(app).empty());
+        } else {
+            EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
+            EXPECT_EQ(dir.ReadFile(app + "BIG.BIN"), noise);
+        }
+    }
 }
 
 TEST_F(DisketteTest, PlainFileNotCopiedStillNeedsItsDiskette) {

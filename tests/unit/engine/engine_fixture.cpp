@@ -35,6 +35,17 @@ void EngineTest::MakeEngine() {
     engine = std::make_unique<CopyEngine>(environment, tables);
 }
 
+std::string EngineTest::StartOver(bool confirm) {
+    std::string app = confirm ? "YES\\" : "NO\\";
+    destinations.SetPath(0, dir / app);
+    environment = FakeEnvironment();
+    environment.sourcePath = DiskFolder(1);
+    environment.confirmExit = confirm;
+    MakeEngine();
+    files = SourceFileList();
+    return app;
+}
+
 std::string EngineTest::DiskFolder(int number) const {
     return dir / ("SET\\DISK0" + std::to_string(number) + "\\");
 }

@@ -35,6 +35,11 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
     void PumpMessages() override {
         if (onPump) onPump();
     }
+    bool TakeCancelRequest() override {
+        bool requested = cancelRequested;
+        cancelRequested = false;
+        return requested;
+    }
     bool AskContinue(CException* e, const std::string& fileName) override {
         asked.push_back(fileName + ": " + Describe(e));
         return continueAfterError;
@@ -56,12 +61,16 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
         restartReplacements.push_back(fresh.GetFileName() + ">" + existing.Text());
         return restartSucceeds;
     }
-    void ShowSourceFile(const std::string& name) override { shownFiles.push_back(name); }
+    void ShowSourceFile(const std::string& name) override {
+        shownFiles.push_back(name);
+        if (onSourceFile) onSourceFile(name);
+    }
     void ShowProgress(std::uint32_t position, const InstallPath& destination,
                       int percent) override {
         lastPosition = position;
         lastDestination = destination.Text();
         percents.push_back(percent);
+        if (onProgress) onProgress();
     }
 
     // DisketteSource
@@ -78,12 +87,15 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
     bool aborted = false;
     bool continueAfterError = true;
     bool confirmExit = true;
+    bool cancelRequested = false;  // the Cancel button, answered by the engine
     bool freshIsNewer = true;
     bool freshExistedWhenCompared = false;
     bool removeSucceeds = true;
     bool restartSucceeds = true;
     int confirmations = 0;
     std::function<void()> onPump;
+    std::function<void()> onProgress;
+    std::function<void(const std::string&)> onSourceFile;
     // Swaps the diskette; false refuses it.
     std::function<bool(int)> onPrompt;
 
@@ -120,6 +132,10 @@ class EngineTest : public ::testing::Test {
     CopyEngine::Outcome RunCopy();
     // A fresh engine over the same tables and environment.
     void MakeEngine();
+    // Starts over for one answer to the exit question: a fresh environment that answers
+    // `confirm`, a fresh engine and list, and destination 0 in a folder of its own ("YES\" or
+    // "NO\"), which it returns.
+    std::string StartOver(bool confirm);
 
     // The log record of a file in a group's section, or "" when there is none.
     std::string LogRecord(const std::string& group, const std::string& file) const;

@@ -216,13 +216,7 @@ TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
 TEST_F(EngineTest, CancelDuringLargeMember) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "confirmed" : "answered No");
-        std::string app = confirm ? "YES\\" : "NO\\";
-        destinations.SetPath(0, dir / app);
-        environment = FakeEnvironment();
-        environment.sourcePath = DiskFolder(1);
-        environment.confirmExit = confirm;
-        MakeEngine();
-        files = SourceFileList();
+        std::string app = StartOver(confirm);
         FileGroup& group = AddGroup("Main");
         WriteArchive("BIG.1", {Member("BIG.BIN", SampleBytes(100000, 7, false), 0, true),
                                Member("AFTER.TXT", "after", 0)});
@@ -231,13 +225,12 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
         AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
         int pumps = 0;
         environment.onPump = [&] {
-            if (++pumps == 3) engine->RequestCancel();
+            if (++pumps == 3) environment.cancelRequested = true;
         };
 
         CopyEngine::Outcome outcome = RunCopy();
 
         EXPECT_EQ(environment.confirmations, 1);
-        EXPECT_EQ(engine->WasCancelled(), confirm);
         EXPECT_EQ(environment.aborted, confirm);
         std::vector<std::string> names = FilesIn(app);
         if (confirm) {
@@ -250,6 +243,31 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
             EXPECT_EQ(names, (std::vector<std::string>{"AFTER.TXT", "BIG.BIN", "NEXT.TXT"}));
             EXPECT_EQ(dir.ReadFile(app + "BIG.BIN"), SampleBytes(100000, 7, false));
         }
+    }
+}
+
+TEST_F(EngineTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "answered No");
+        std::string app = StartOver(confirm);
+        FileGroup& group = AddGroup("Main");
+        // Files smaller than a block: no block is left to ask at once the last one is begun.
+        dir.WriteFile("SET\\DISK01\\FIRST.TXT", "first");
+        dir.WriteFile("SET\\DISK01\\LAST.TXT", "last");
+        AddSourceFile("FIRST.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
+        AddSourceFile("LAST.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
+        environment.onSourceFile = [&](const std::string& name) {
+            if (name == "LAST.TXT") environment.cancelRequested = true;
+        };
+
+        EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+        EXPECT_EQ(environment.confirmations, 1);
+        EXPECT_EQ(environment.aborted, confirm);
+        EXPECT_EQ(FilesIn(app), (std::vector<std::string>{"FIRST.TXT", "LAST.TXT"}));
+        // Answered once: a later look finds nothing waiting.
+        EXPECT_EQ(engine->AnswerCancelRequest(), confirm);
+        EXPECT_EQ(environment.confirmations, 1);
     }
 }
 

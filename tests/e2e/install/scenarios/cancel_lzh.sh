@@ -24,22 +24,11 @@ BIG.AR1=$size|1|1|1|0|
 AFTER.TXT=7|0|1|1|0|
 INI
 
-script=$(e2e_script cancel_yes <<'ROBOT'
-timeout 30000
-start
-page "Welcome"
-click 1
-page "Select Directory"
-click 1
-page "Select Program Manager Group"
-click 1
+script=$(e2e_script cancel_yes <<ROBOT
+$(robot_to_copy_page)
 page "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
 click 2
-page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
-click 6
-page "Morvek Tandril Setup" -1 "Morvek Tandril has NOT been properly installed.*"
-click 1
-exit nonzero
+$(e2e_cancel_yes)
 ROBOT
 )
 e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the robot failed (Yes)"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
 map_drive A "$SET_DIR/DISK01"
-script=$(e2e_script directory <<'ROBOT'
+script=$({ cat <<'ROBOT'
 timeout 30000
 start
 page "Welcome"
@@ -29,13 +29,8 @@ type 1001 "C:\\LEVEL1\\LEVEL2\\LEVEL3"
 click 1
 page "Select Program Manager Group" 1006 "Morvek Quillon"
 click 2
-page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
-click 6
-page "Morvek Tandril Setup" -1 "*has NOT been properly installed*"
-click 1
-exit nonzero
 ROBOT
-)
+e2e_cancel_yes; } | e2e_script directory)
 e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the directory page did not behave as expected"
 [ -d "$DRIVE_C/LEVEL1/LEVEL2/LEVEL3" ] || e2e_fail "Continue did not create the three levels"
 [ ! -e "$DRIVE_C/MVKCD" ] || e2e_fail "browsing created a folder"

@@ -1,0 +1,25 @@
+// FolderCache: the destination folders a copy run has ensured, so that each is made (with its
+// parents) once per run and not looked at again for every member that goes there.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "paths/install_path.h"
+
+class FolderCache {
+  public:
+    // EnsureDirectory of the folder with its parents, unless this cache ensured it already.
+    // Answers true when the folder was ensured now. Throws as InstallPath::EnsureDirectory.
+    bool Ensure(const InstallPath& directory) {
+        if (ensured_.count(directory.Text()) != 0) return false;
+        directory.EnsureDirectory(true);
+        ensured_.insert(directory.Text());
+        return true;
+    }
+    // Takes a folder off the list, so that the next Ensure makes it again.
+    void Forget(const InstallPath& directory) { ensured_.erase(directory.Text()); }
+
+  private:
+    std::set<std::string> ensured_;
+};
