@@ -1,6 +1,7 @@
 #include "app/setup_run.h"
 
 #include "app/command_line.h"
+#include "engine/uninstall_log.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
 #include "profile/file_group.h"
@@ -84,6 +85,8 @@ void SetupRun::WriteBack() {
     destinationMap->Save(*logPath);
     fileGroupMap->Save(*logPath);
     targetMap->Save(*logPath);
+    // The removal deletes the items from the group they went into.
+    WriteProgramGroup(*logPath, programGroup);
 }
 
 void SetupRun::SetProgramGroup(const std::string& name) {

@@ -56,7 +56,8 @@ class SetupRun {
     void SetSourceDirectory(const std::string& directory);
     // Selects the file groups of an install type (kInstallType for every install).
     void SelectGroups(int installType);
-    // Writes destinations, groups and targets, in that order, into the uninstall log.
+    // Writes destinations, groups and targets, in that order, into the uninstall log, then the
+    // Program Manager group of the run.
     void WriteBack();
     void SetAborted() { aborted = true; }
     // The Program Manager group the items go into. In batch mode an empty name keeps the current
@@ -88,6 +89,8 @@ class SetupRun {
     std::uint32_t notifyThread = 0;
     bool batchMode = false;
     bool ignoreConditions = false;
+    // Files or folders of the run are left to the system to delete or replace at its next start.
+    bool restartNeeded = false;
 
   private:
     const PageSequence* pages_ = &kInstallPages;

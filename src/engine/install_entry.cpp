@@ -139,8 +139,15 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
     // The old file is in use or protected: the system replaces it at the next start. Until then
     // the new file is not installed; the log says so.
     installed = 0;
-    if (!context_.environment.ReplaceAtRestart(temporaryPath, existing))
+    if (!context_.environment.ReplaceAtRestart(temporaryPath, existing)) {
         RemoveFileForcibly(temporaryPath);
+        return;
+    }
+    // The new file is logged under its temporary name too, so that a removal before the restart
+    // deletes it. A System-directory file is kept by the removal for the programs that share it,
+    // and so is its replacement.
+    if (header_.destinationId != DestinationMap::kSystemId)
+        context_.log.Write(groupName_, temporaryPath, header_.destinationId, false, false);
 }
 
 void InstallEntry::RecordAndLink() {

@@ -4,8 +4,8 @@
 //
 // No temporary file outlives the member it was made for: a member that fails (or whose read a
 // confirmed cancel stops) removes it before the exception goes on, and every decision either
-// renames it into place, hands it to the system for a replacement at the next start, or removes
-// it.
+// renames it into place, hands it to the system for a replacement at the next start (and logs it,
+// so that a removal before then deletes it), or removes it.
 #pragma once
 
 #include <cstdint>

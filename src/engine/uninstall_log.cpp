@@ -1,7 +1,12 @@
 #include "engine/uninstall_log.h"
 
+#include "profile/name_case.h"
 #include "profile/profile_item.h"
 #include "profile/profile_record.h"
+#include "profile/profile_section.h"
+
+const char kProgramGroupSection[] = "program group";
+const char kProgramGroupKey[] = "name";
 
 void WriteLogRecord(const InstallPath& logPath, const std::string& groupName,
                     const InstallPath& destinationPath, int destinationId, bool installed,
@@ -26,4 +31,23 @@ LogRecord ReadLogRecord(const std::string& value) {
     GetRecordBool(value, 1, &record.installed);
     GetRecordBool(value, 2, &record.replaced);
     return record;
+}
+
+void WriteProgramGroup(const InstallPath& logPath, const std::string& groupName) {
+    ProfileString record;
+    record.file = logPath;
+    record.section = kProgramGroupSection;
+    record.key = kProgramGroupKey;
+    record.value = "\"" + groupName + "\"";
+    record.Write();
+}
+
+std::string ReadProgramGroup(const InstallPath& logPath, const std::string& fallback) {
+    std::string groupName = fallback;
+    // The key's presence decides, so that a recorded empty name stays empty.
+    ReadSectionRecords(logPath, kProgramGroupSection,
+                       [&groupName](const std::string& key, const std::string& value) {
+                           if (LowerCaseName(key) == kProgramGroupKey) groupName = value;
+                       });
+    return groupName;
 }

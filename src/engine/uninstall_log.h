@@ -1,5 +1,6 @@
 // The installed-file record of the uninstall log: one key per installed file (its name and
 // extension) in the section of the file's group, with the value "destination|installed|replaced".
+// And the record of the run's Program Manager group.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,14 @@ struct LogRecord {
 
 // The fields of a record value; missing fields keep the defaults above, non-numeric ones read 0.
 LogRecord ReadLogRecord(const std::string& value);
+
+// The section and key of the Program Manager group record. A section of its own, which readers
+// that do not know it pass over.
+extern const char kProgramGroupSection[];  // program group
+extern const char kProgramGroupKey[];      // name
+
+// Records the Program Manager group the run put its items into. The name is written in double
+// quotes, so that it reads back exactly (blanks at either end and quotes of its own included).
+void WriteProgramGroup(const InstallPath& logPath, const std::string& groupName);
+// The recorded group, or `fallback` when the log holds no record of it (a log of an older setup).
+std::string ReadProgramGroup(const InstallPath& logPath, const std::string& fallback);

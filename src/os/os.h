@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -23,6 +24,8 @@ enum class OpenMode {
 // A platform error code: a Win32 error code on Windows, an errno value elsewhere.
 using ErrorCode = long;
 
+// No mode shares deletion: while a file is open through here it cannot be removed (the posix side
+// refuses RemoveFile of it too, as Windows does).
 FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error);
 // Returns the bytes read (0 at end of file) or -1 with *error set.
 long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* error);
@@ -59,6 +62,10 @@ bool GetFileStatus(const char* path, FileStatus* status, ErrorCode* error);
 bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,
                               ErrorCode* error);
 
+// Sets or clears the read-only attribute of a closed file and leaves its other attributes and its
+// time as they are.
+bool SetReadOnly(const char* path, bool readOnly, ErrorCode* error);
+
 // Sets the last-write time of an open file (written through it, flushed). Where the file system
 // would otherwise move the time at the close, it keeps this one.
 bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error);
@@ -84,6 +91,11 @@ int LastErrno();
 bool RemoveDirectory(const char* path);
 bool RemoveFile(const char* path);
 bool RenameFile(const char* from, const char* to);
+// Asks the system to delete a file, or an empty folder, when it next starts (MoveFileExA with no
+// new name, delayed until the restart); requests are carried out in the order they were made.
+// False when the system refuses. The posix side, with no restart to wait for, keeps the requests
+// for RestartDeletes.
+bool DeleteAtRestart(const char* path);
 
 // Directory search (FindFirstFileA / FindNextFileA).
 struct FindData {
@@ -111,6 +123,9 @@ std::string FromHostPath(const std::string& hostPath);
 // Overrides a folder query for tests (posix side): 'W' Windows, 'S' System, 'T' Temp, 'M' module
 // file.
 void SetFolder(char which, const std::string& programPath);
+// The paths DeleteAtRestart was given, in order, taken out of the list (posix side; on Windows the
+// system keeps them and the list stays empty).
+std::vector<std::string> TakeRestartDeletes();
 // Simulates a double-byte code page (lead bytes 0x81-0x9F and 0xE0-0xFC, as in code page 932) on
 // the posix side, where IsLeadByte is otherwise always false.
 void SetDoubleByteCodePage(bool on);

@@ -82,11 +82,15 @@ void RegisterProduct(const InstallPath& installDirectory, const std::string& set
                      const std::string& executableName, const std::string& shortName) {
     // A name that does not fit beside the directory would leave the directory itself in the path;
     // such an entry would name the wrong key, so it is left out.
+    // An entry that names a file the install did not put there would point at nothing: the App
+    // Paths entry needs the executable, the Uninstall entry the setup program its command starts.
     InstallPath program(installDirectory);
-    if (program.SetFileName(executableName)) RegisterAppPath(program);
+    if (program.SetFileName(executableName) && program.Exists()) RegisterAppPath(program);
 
+    InstallPath setup(installDirectory);
     const std::string command = MakeUninstallCommand(installDirectory, setupFileName);
-    if (!command.empty()) RegisterUninstallEntry(command, shortName, shortName);
+    if (!command.empty() && setup.SetFileName(setupFileName) && setup.Exists())
+        RegisterUninstallEntry(command, shortName, shortName);
 
     RegisterInstallRoot(installDirectory);
 }

@@ -34,6 +34,8 @@ void RegisterInstallRoot(const InstallPath& installDirectory);
 
 // The whole registration of an install run: App Paths of `executableName` in the install directory,
 // the Uninstall entry `shortName` (also its display name) that starts `setupFileName` with /U, and
-// the install root.
+// the install root. Each of the first two is written only when the file it names is there; a
+// product without its setup program in the install directory is removed by running the setup
+// with /U from its diskettes.
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
                      const std::string& executableName, const std::string& shortName);

@@ -5,6 +5,7 @@
 #include "os/os.h"
 
 #include "engine/uninstall_log.h"
+#include "profile/name_case.h"
 #include "profile/profile_section.h"
 
 namespace {
@@ -19,6 +20,16 @@ std::size_t SeparatorCount(const std::string& path) {
             ++count;
     }
     return count;
+}
+
+// Paths name the same file when they differ only in letter case.
+bool SamePath(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && LowerCaseName(a) == LowerCaseName(b);
+}
+
+bool IsRunningProgram(const InstallPath& path) {
+    InstallPath program;
+    return program.SetToModuleFile() && SamePath(program.Text(), path.Text());
 }
 
 }  // namespace
@@ -59,8 +70,22 @@ void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t des
     if (destinationId == kSharedFilesDestination) {
         actions_.DecrementSharedCount(path);
     } else {
-        path.Remove();
+        DeleteLoggedFile(path);
     }
+}
+
+void FileRemoval::DeleteLoggedFile(const InstallPath& path) {
+    os::FileStatus status;
+    os::ErrorCode error = 0;
+    if (!os::GetFileStatus(path, &status, &error) || (status.attributes & os::kAttrDirectory) != 0)
+        return;
+    if (IsRunningProgram(path)) return;
+    const bool readOnly = (status.attributes & os::kAttrReadOnly) != 0;
+    if (readOnly) os::SetReadOnly(path, false, &error);
+    if (path.Remove() || !path.Exists()) return;
+    // Still there: something holds it open. When the system will not delete it either, it stays
+    // as it was.
+    if (!DeleteAtRestart(path) && readOnly) os::SetReadOnly(path, true, &error);
 }
 
 std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinations) {
@@ -75,7 +100,36 @@ std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinati
     return folders;
 }
 
-void RemoveDirectories(const DestinationMap& destinations) {
-    for (const InstallPath& folder : DirectoriesDeepestFirst(destinations))
-        folder.RemoveDir();
+void FileRemoval::RemoveDirectories() {
+    for (const InstallPath& folder : DirectoriesDeepestFirst(destinations_)) {
+        if (folder.RemoveDir()) continue;
+        // Named without its trailing backslash, as the entries found inside a folder are.
+        if (HoldsOnlyRestartDeletes(folder)) DeleteAtRestart(InstallPath(folder.GetDirectory()));
+    }
+}
+
+bool FileRemoval::HoldsOnlyRestartDeletes(const InstallPath& folder) const {
+    InstallPath pattern(folder);
+    if (!pattern.SetFileName("*.*")) return false;
+    os::FindData entry;
+    os::SearchHandle search = os::FindFirst(pattern, &entry);
+    if (search == os::kNoSearch) return false;  // gone, or not to be read
+    bool onlyLeftOvers = true;
+    do {
+        if (entry.name == "." || entry.name == "..") continue;
+        InstallPath inside(folder);
+        onlyLeftOvers = inside.SetFileName(entry.name) &&
+                        std::any_of(restartDeletes_.begin(), restartDeletes_.end(),
+                                    [&inside](const InstallPath& left) {
+                                        return SamePath(left.Text(), inside.Text());
+                                    });
+    } while (onlyLeftOvers && os::FindNext(search, &entry));
+    os::FindClose(search);
+    return onlyLeftOvers;
+}
+
+bool FileRemoval::DeleteAtRestart(const InstallPath& path) {
+    if (!os::DeleteAtRestart(path)) return false;
+    restartDeletes_.push_back(path);
+    return true;
 }

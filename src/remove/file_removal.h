@@ -9,7 +9,13 @@
 //   colon) did not come from an install and is skipped, so the removal never reaches outside a
 //   destination folder. So is an entry whose destination the log does not define or left without
 //   a directory.
-// - A file that cannot be deleted (missing, read-only, in use) is left; nothing is reported.
+// - A logged file loses its read-only bit before it is deleted. A file the log does not list is
+//   never touched.
+// - A logged file that is still there after its delete (in use) is left to the system to delete
+//   at the next start, and so is each destination folder that holds nothing else than what is
+//   left to the system. A missing file is skipped; nothing is reported.
+// - The running setup program is never deleted, nor left for the restart: the run needs it to its
+//   end, and the removal keeps the setup program's own files.
 // - Folders are removed only when empty, the deepest first, so that nested destinations emptied
 //   by the removal all go.
 #pragma once
@@ -53,14 +59,26 @@ class FileRemoval {
     void RemoveGroupFiles(const FileGroup& group, const InstallPath& logPath);
     // One logged file: counted down in the System directory, deleted anywhere else.
     void RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId);
+    // Removes each destination folder (DirectoriesDeepestFirst) that is empty, and leaves to the
+    // restart each one that holds only what is left to the restart; any other folder stays.
+    void RemoveDirectories();
+
+    // The files and folders left to the system to delete at its next start, in the order asked.
+    const std::vector<InstallPath>& RestartDeletes() const { return restartDeletes_; }
+    // True when a restart completes the removal.
+    bool NeedsRestart() const { return !restartDeletes_.empty(); }
 
   private:
+    void DeleteLoggedFile(const InstallPath& path);
+    // True when every entry of the folder is left to the restart.
+    bool HoldsOnlyRestartDeletes(const InstallPath& folder) const;
+    bool DeleteAtRestart(const InstallPath& path);
+
     const DestinationMap& destinations_;
     RemovalActions& actions_;
+    std::vector<InstallPath> restartDeletes_;
 };
 
 // The folders of the destinations with id 0 or more and a directory, the deepest first (more
 // separators first; equal depths keep the table's order).
 std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinations);
-// Removes each of those folders that is empty; a folder that still holds anything stays.
-void RemoveDirectories(const DestinationMap& destinations);

@@ -46,6 +46,7 @@
 #define IDC_BACK 1027
 #define IDC_UNMET_REQUIREMENTS 1029
 #define IDC_REMOVING_PATH 1031
+#define IDC_RESTART_TEXT 1032
 
 // Controls of the directory browse template (the common dialog's own ids where it has them).
 #define IDC_BROWSE_HELP 1038

@@ -15,6 +15,7 @@
 #include "disktool/part_finder.h"
 #include "disktool/profile_writer.h"
 #include "disktool/set_layout.h"
+#include "resources/string_table.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/file.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 const char kProfileName[] = "SETUP.ini";
 const char kSetupName[] = "SETUP.EXE";
+const unsigned kProductExeText = 21;  // mvktd.exe
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "disktool build: %s\n", message.c_str());
@@ -144,6 +146,30 @@ bool CopyPlainFile(const SetUnit& unit, const std::string& target, std::string* 
     return true;
 }
 
+// The install writes its App Paths entry only when it has put the product's executable into
+// destination 0, and its Uninstall entry only when the setup program is there too.
+void WarnAboutEntries(const Manifest& manifest) {
+    bool setupProgram = false, productExe = false;
+    const std::string exeName = Upper(LoadResourceString(kProductExeText));
+    for (const ManifestFile& file : manifest.files) {
+        if (file.destination != 0) continue;
+        std::string name = Upper(fs::path(file.source).filename().string());
+        setupProgram = setupProgram || name == kSetupName;
+        productExe = productExe || name == exeName;
+    }
+    if (!setupProgram)
+        std::fprintf(stderr,
+                     "disktool build: warning: no file installs %s into destination 0: the "
+                     "install will not write the Uninstall entry (removal then runs %s /U from "
+                     "the diskettes)\n",
+                     kSetupName, kSetupName);
+    if (!productExe)
+        std::fprintf(stderr,
+                     "disktool build: warning: no file installs %s into destination 0: the "
+                     "install will not write the App Paths entry\n",
+                     LoadResourceString(kProductExeText).c_str());
+}
+
 }  // namespace
 
 int RunBuild(int argc, char** argv) {
@@ -189,6 +215,7 @@ int RunBuild(int argc, char** argv) {
 
     std::vector<SetUnit> units;
     if (!CollectUnits(manifest, &units, &error)) return Fail(error);
+    WarnAboutEntries(manifest);
     std::string setupBytes;
     if (!setupProgram.empty() && !ReadHostFile(setupProgram, &setupBytes))
         return Fail("cannot read " + setupProgram);

@@ -3,6 +3,7 @@
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
+#include "engine/uninstall_log.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
@@ -30,6 +31,8 @@ int ReadSetupInfoPage::DoWork() {
     PumpMessages();
     run.disketteTable->Load(profile);
     PumpMessages();
+    // A removal reads the log: its items are in the group the install recorded.
+    if (run.RemoveMode()) run.programGroup = ReadProgramGroup(profile, run.programGroup);
     return nextId;
 }
 

@@ -1,5 +1,6 @@
 // Page 114: reads the profile (in a removal run the uninstall log) into the application's five
-// tables, letting window messages run between them, and moves on by itself.
+// tables, letting window messages run between them, and moves on by itself. A removal run also
+// takes the Program Manager group from the log (the default group when the log names none).
 #pragma once
 
 #include "app/win32/install_page.h"

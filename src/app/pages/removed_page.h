@@ -1,4 +1,5 @@
-// Page 1547, the last page of a completed removal: "has been removed from your computer". No
+// Page 1547, the last page of a completed removal: "has been removed from your computer", and
+// below it that a restart completes the removal when files in use are left to the next start. No
 // work; OK (next id -1) ends the run, in batch mode by itself.
 #pragma once
 
@@ -10,4 +11,7 @@ class RemovedPage : public InstallPage {
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
     RemovedPage(SetupRun& run, int nextId);
+
+  protected:
+    bool OnInitDialog() override;
 };

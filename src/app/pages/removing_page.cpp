@@ -18,7 +18,8 @@ int RemovingPage::DoWork() {
     Actions actions(*this);
     FileRemoval removal(*run.destinationMap, actions);
     removal.RemoveLoggedFiles(*run.fileGroupMap, *run.logPath);
-    RemoveDirectories(*run.destinationMap);
+    removal.RemoveDirectories();
+    if (removal.NeedsRestart()) run.restartNeeded = true;
     // A Cancel clicked after the last file (while the items were removed) still gets its answer.
     HandleCancelRequest();
     return nextId;

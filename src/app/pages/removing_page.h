@@ -1,6 +1,7 @@
 // Page 1546: the removal itself. Its work deletes the files of the uninstall log group by group
 // (System-directory files only lose one shared-library use count), the program items and the
-// emptied destination folders, and moves on to page 1550.
+// emptied destination folders, and moves on to page 1550. When files in use are left to the system
+// to delete at its next start, the run notes that a restart completes the removal.
 //
 // Cancel does not stop the work at once: it sets the cancel request, which the work answers
 // before its next file (and once more at its end) by asking whether to leave the setup. No clears

@@ -5,10 +5,27 @@
 
 #include <cerrno>
 #include <ctime>
+#include <map>
+#include <utility>
 
 #include "os/os.h"
 
 namespace os {
+
+namespace {
+
+// The files open through OpenFile, by device and inode: Windows opens them without delete
+// sharing, so RemoveFile refuses them while they are open.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::map<int, FileIdentity> g_openFiles;
+
+bool IsOpenThroughSeam(const struct stat& st) {
+    for (const auto& open : g_openFiles)
+        if (open.second == FileIdentity(st.st_dev, st.st_ino)) return true;
+    return false;
+}
+
+}  // namespace
 
 FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
     std::string host = ToHostPath(path);
@@ -27,6 +44,7 @@ FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
         *error = EACCES;
         return kNoFile;
     }
+    if (::fstat(fd, &st) == 0) g_openFiles[fd] = FileIdentity(st.st_dev, st.st_ino);
     return fd;
 }
 
@@ -62,6 +80,7 @@ bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCo
 }
 
 bool CloseFile(FileHandle file, ErrorCode* error) {
+    g_openFiles.erase(static_cast<int>(file));
     if (::close(static_cast<int>(file)) != 0) {
         *error = errno;
         return false;
@@ -169,6 +188,32 @@ bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint
         }
     }
     return true;
+}
+
+bool SetReadOnly(const char* path, bool readOnly, ErrorCode* error) {
+    std::string host = ToHostPath(path);
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) {
+        *error = errno;
+        return false;
+    }
+    mode_t mode = readOnly ? st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)
+                           : st.st_mode | S_IWUSR;
+    if (mode != st.st_mode && ::chmod(host.c_str(), mode & 07777) != 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const char* path) {
+    std::string host = ToHostPath(path);
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // Windows refuses to delete a read-only file, and one that is open.
+    if (!S_ISLNK(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || IsOpenThroughSeam(st)))
+        return false;
+    return ::unlink(host.c_str()) == 0;
 }
 
 std::int32_t StatModifiedTime(const char* path) {

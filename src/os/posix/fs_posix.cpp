@@ -20,6 +20,7 @@ namespace {
 
 bool g_doubleByteCodePage = false;
 int g_lastErrno = 0;
+std::vector<std::string> g_restartDeletes;  // DeleteAtRestart's requests, in order
 
 // The program path of a host path: through the drive table, or (outside every mapped drive) the
 // host path with '\' separators and no drive letter.
@@ -153,13 +154,15 @@ bool RemoveDirectory(const char* path) {
     return ::rmdir(ToHostPath(path).c_str()) == 0;
 }
 
-bool RemoveFile(const char* path) {
-    std::string host = ToHostPath(path);
-    struct stat st;
-    if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    // Windows refuses to delete a read-only file.
-    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
-    return ::unlink(host.c_str()) == 0;
+bool DeleteAtRestart(const char* path) {
+    g_restartDeletes.push_back(path ? path : "");
+    return true;
+}
+
+std::vector<std::string> TakeRestartDeletes() {
+    std::vector<std::string> taken;
+    taken.swap(g_restartDeletes);
+    return taken;
 }
 
 bool RenameFile(const char* from, const char* to) {

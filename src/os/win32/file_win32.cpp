@@ -172,6 +172,23 @@ bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint
     return true;
 }
 
+bool SetReadOnly(const char* path, bool readOnly, ErrorCode* error) {
+    DWORD current = GetFileAttributesA(path);
+    if (current == INVALID_FILE_ATTRIBUTES) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    DWORD wanted =
+        readOnly ? current | FILE_ATTRIBUTE_READONLY : current & ~FILE_ATTRIBUTE_READONLY;
+    if (wanted == current) return true;
+    if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileAttributesA(path, wanted)) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
 bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error) {
     FILETIME ft = UnixToFileTime(modified);
     if (!SetFileTime(reinterpret_cast<HANDLE>(file), nullptr, nullptr, &ft)) {

@@ -93,6 +93,14 @@ bool RenameFile(const char* from, const char* to) {
     return MoveFileA(from, to) != 0;
 }
 
+bool DeleteAtRestart(const char* path) {
+    return MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+std::vector<std::string> TakeRestartDeletes() {
+    return {};
+}
+
 SearchHandle FindFirst(const char* pattern, FindData* data) {
     WIN32_FIND_DATAA found;
     HANDLE handle = FindFirstFileA(pattern, &found);

@@ -130,6 +130,9 @@ robot_quote() {
 # kept (installed flag 0), one logged but missing, two program items, the registry entries, and
 # setup.exe in the install directory (where the Uninstall entry points).
 install_product() {
+    # The setup program first: the Uninstall entry is written only when its program is there.
+    mkdir -p "$DRIVE_C/PROD"
+    cp "$SETUP_EXE" "$DRIVE_C/PROD/SETUP.EXE"
     remove_fixture product <<'FIXTURE'
 destination 0 \PROD -1 C:\PROD\
 destination 1 DATA 0 C:\PROD\DATA\
@@ -152,7 +155,6 @@ target HELP.TXT "Tandril Help" C:\PROD\HELP\HELP.TXT
 register C:\PROD\ SETUP.EXE
 items "Morvek Quillon"
 FIXTURE
-    cp "$SETUP_EXE" "$DRIVE_C/PROD/SETUP.EXE"
 }
 PRODUCT_FILES=(PROD/TOOL.EXE PROD/mvktd.exe PROD/OLDER.DLL windows/TOOL.INI PROD/DATA/SAMPLE.DAT
                PROD/DATA/DEEP/DEEP.DAT PROD/HELP/HELP.TXT)

@@ -5,6 +5,7 @@
 
 #include "errors/setup_exceptions.h"
 #include "profile/ini_file.h"
+#include "profile/profile_section.h"
 
 std::string FakeEnvironment::Describe(CException* e) {
     std::string text = e->ClassName();
@@ -88,6 +89,11 @@ CopyEngine::Outcome EngineTest::RunCopy() {
 std::string EngineTest::LogRecord(const std::string& group, const std::string& file) const {
     std::string log = dir / "WINDOWS\\mvktd.log";
     return ReadIniString(DefaultIniFile(), log.c_str(), group.c_str(), file.c_str(), "", 256);
+}
+
+std::size_t EngineTest::LogKeys(const std::string& section) const {
+    return ReadSectionRecords(dir / "WINDOWS\\mvktd.log", section,
+                              [](const std::string&, const std::string&) {});
 }
 
 std::vector<std::string> EngineTest::FilesIn(const std::string& folder) const {

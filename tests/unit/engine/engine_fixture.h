@@ -139,6 +139,8 @@ class EngineTest : public ::testing::Test {
 
     // The log record of a file in a group's section, or "" when there is none.
     std::string LogRecord(const std::string& group, const std::string& file) const;
+    // The number of keys in a section of the log.
+    std::size_t LogKeys(const std::string& section) const;
     // Names in a folder of the temporary drive (sorted).
     std::vector<std::string> FilesIn(const std::string& folder) const;
     std::string DiskFolder(int number) const;

@@ -61,14 +61,15 @@ TEST_F(EngineTest, MemberDecisions) {
         environment.removeSucceeds = c.removeSucceeds;
         environment.restartSucceeds = c.restartSucceeds;
         files = SourceFileList();
-        FileGroup& group = AddGroup("Case");
+        const std::string section = "Case" + std::to_string(number);  // one section per case
+        FileGroup& group = AddGroup(section);
         WriteArchive("CASE.1", {Member("TOOL.DLL", kNew, 0)});
         AddSourceFile("CASE.1", SourceFile::kArchive, 100, 1, false, 0, group);
 
         EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
         EXPECT_FALSE(environment.aborted);
         EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
-        EXPECT_EQ(LogRecord("Case", "TOOL.DLL"), c.expectedLog);
+        EXPECT_EQ(LogRecord(section, "TOOL.DLL"), c.expectedLog);
         if (c.existing) {
             ASSERT_EQ(environment.compared.size(), 1u);
             EXPECT_EQ(environment.compared[0], dir / (app + "TOOL.DLL"));
@@ -76,8 +77,13 @@ TEST_F(EngineTest, MemberDecisions) {
         }
 
         std::vector<std::string> names = FilesIn(app);
-        for (std::string& name : names)
-            if (name != "TOOL.DLL") name = "?";
+        for (std::string& name : names) {
+            if (name == "TOOL.DLL") continue;
+            // The file the restart puts in place is logged, so a removal before it deletes it.
+            EXPECT_EQ(LogRecord(section, name), "0|0|0") << name;
+            name = "?";
+        }
+        EXPECT_EQ(LogKeys(section), names.size());
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.expectedFiles);
         if (!c.removeSucceeds) {
@@ -86,6 +92,22 @@ TEST_F(EngineTest, MemberDecisions) {
                       std::string::npos);
         }
     }
+}
+
+TEST_F(EngineTest, SharedFileReplacedAtRestartLogsOnlyItsOwnName) {
+    // The removal keeps System-directory files, and their replacements with them.
+    dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", kOld);
+    environment.removeSucceeds = false;
+    FileGroup& group = AddGroup("Main");
+    WriteArchive("MAIN.1", {Member("SHARED.DLL", kNew, DestinationMap::kSystemId)});
+    AddSourceFile("MAIN.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    ASSERT_EQ(environment.restartReplacements.size(), 1u);
+    EXPECT_EQ(FilesIn("WINDOWS\\SYSTEM\\").size(), 2u);
+    EXPECT_EQ(LogRecord("Main", "SHARED.DLL"), "-3|0|1");
+    EXPECT_EQ(LogKeys("Main"), 1u);
 }
 
 TEST_F(EngineTest, InstalledFileTakesTheMembersTimeAndAttributes) {

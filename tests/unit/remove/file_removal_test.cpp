@@ -162,6 +162,89 @@ TEST_F(FileRemovalTest, RefusesKeysThatAreNoPlainFileNameAndUnknownDestinations)
               (std::vector<std::string>{"show " + (dir / "PROD\\SAFE.TXT"), "items"}));
 }
 
+TEST_F(FileRemovalTest, ReadOnlyLoggedFileGoesAndAnUnloggedOneIsNotTouched) {
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\LOCKED.TXT", "x");
+    dir.WriteFile("PROD\\MINE.TXT", "the user's");
+    os::ErrorCode error = 0;
+    for (const char* name : {"PROD\\LOCKED.TXT", "PROD\\MINE.TXT"})
+        ASSERT_TRUE(os::SetReadOnly((dir / name).c_str(), true, &error));
+    Log("Program", "LOCKED.TXT", 0, true);
+
+    FileRemoval removal(destinations, actions);
+    removal.RemoveLoggedFiles(groups, log);
+
+    EXPECT_FALSE(dir.HostExists("PROD\\LOCKED.TXT"));
+    os::FileStatus status;
+    ASSERT_TRUE(os::GetFileStatus((dir / "PROD\\MINE.TXT").c_str(), &status, &error));
+    EXPECT_TRUE(status.attributes & os::kAttrReadOnly);
+    EXPECT_FALSE(removal.NeedsRestart());
+    os::SetReadOnly((dir / "PROD\\MINE.TXT").c_str(), false, &error);
+}
+
+TEST_F(FileRemovalTest, FileInUseIsLeftToTheRestartWithTheFoldersItEmpties) {
+    // PROD\DATA\DEEP holds only the file in use, PROD\DATA then only DEEP: both are left to the
+    // restart. PROD\HELP keeps a file of the user's, so it stays, and so does PROD around it.
+    destinations.SetPath(2, dir / "PROD\\DATA\\DEEP\\");
+    destinations.SetPath(3, dir / "PROD\\HELP\\");
+    std::filesystem::create_directories(dir.HostPath() + "/PROD/DATA/DEEP");
+    std::filesystem::create_directories(dir.HostPath() + "/PROD/HELP");
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\TOOL.EXE", "x");
+    dir.WriteFile("PROD\\DATA\\SAMPLE.DAT", "x");
+    dir.WriteFile("PROD\\DATA\\DEEP\\HELD.DAT", "x");
+    dir.WriteFile("PROD\\HELP\\HELP.TXT", "x");
+    dir.WriteFile("PROD\\HELP\\NOTES.TXT", "the user's");
+    os::ErrorCode error = 0;
+    ASSERT_TRUE(os::SetReadOnly((dir / "PROD\\DATA\\DEEP\\HELD.DAT").c_str(), true, &error));
+    Log("Program", "TOOL.EXE", 0, true);
+    Log("Program", "SAMPLE.DAT", 1, true);
+    Log("Program", "HELD.DAT", 2, true);
+    Log("Program", "HELP.TXT", 3, true);
+    // Held open by another program: its delete is refused.
+    os::FileHandle held = os::OpenFile((dir / "PROD\\DATA\\DEEP\\HELD.DAT").c_str(),
+                                       os::OpenMode::ReadShared, &error);
+    ASSERT_NE(held, os::kNoFile);
+    os::TakeRestartDeletes();
+
+    FileRemoval removal(destinations, actions);
+    removal.RemoveLoggedFiles(groups, log);
+    removal.RemoveDirectories();
+    os::CloseFile(held, &error);
+
+    EXPECT_TRUE(dir.HostExists("PROD\\DATA\\DEEP\\HELD.DAT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\TOOL.EXE"));
+    EXPECT_FALSE(dir.HostExists("PROD\\DATA\\SAMPLE.DAT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\HELP\\HELP.TXT"));
+    EXPECT_TRUE(dir.HostExists("PROD\\HELP\\NOTES.TXT"));
+    ASSERT_TRUE(removal.NeedsRestart());
+    std::vector<std::string> left;
+    for (const InstallPath& path : removal.RestartDeletes())
+        left.push_back(path.Text());
+    const std::vector<std::string> expected = {dir / "PROD\\DATA\\DEEP\\HELD.DAT",
+                                               dir / "PROD\\DATA\\DEEP", dir / "PROD\\DATA"};
+    EXPECT_EQ(left, expected);
+#ifndef _WIN32
+    EXPECT_EQ(os::TakeRestartDeletes(), expected);  // on Windows the system holds them
+#endif
+    os::SetReadOnly((dir / "PROD\\DATA\\DEEP\\HELD.DAT").c_str(), false, &error);
+}
+
+TEST_F(FileRemovalTest, TheRunningSetupProgramStays) {
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\SETUP.EXE", "the running program");
+    Log("Program", "SETUP.EXE", 0, true);
+    os::SetFolder('M', dir / "PROD\\setup.exe");
+
+    FileRemoval removal(destinations, actions);
+    removal.RemoveLoggedFiles(groups, log);
+    removal.RemoveDirectories();
+    os::SetFolder('M', "");
+
+    EXPECT_TRUE(dir.HostExists("PROD\\SETUP.EXE"));
+    EXPECT_FALSE(removal.NeedsRestart());
+}
+
 TEST(IsPlainFileName, AcceptsOnlyABareName) {
     struct Case {
         const char* name;
@@ -211,7 +294,8 @@ TEST_F(RemoveDirectoriesTest, RemovesNestedEmptyDestinationsWhateverTheTableOrde
     EXPECT_EQ(order, (std::vector<std::string>{dir / "PROD\\SUB\\DEEP\\", dir / "PROD\\SUB\\",
                                                dir / "PROD\\OTHER\\", dir / "PROD\\"}));
 
-    RemoveDirectories(destinations);
+    RecordingActions actions;
+    FileRemoval(destinations, actions).RemoveDirectories();
 
     EXPECT_FALSE(dir.HostExists("PROD"));
     EXPECT_TRUE(dir.HostExists("WIN"));
@@ -225,7 +309,8 @@ TEST_F(RemoveDirectoriesTest, AFolderWithAnUnloggedFileStaysAndSoDoItsParents) {
     destinations.SetPath(2, dir / "PROD\\EMPTY\\");
     destinations.SetRelative(4, "NOWHERE", -1);  // no directory: nothing to remove
 
-    RemoveDirectories(destinations);
+    RecordingActions actions;
+    FileRemoval(destinations, actions).RemoveDirectories();
 
     EXPECT_TRUE(dir.HostExists("PROD\\SUB\\NOTES.TXT"));
     EXPECT_FALSE(dir.HostExists("PROD\\EMPTY"));

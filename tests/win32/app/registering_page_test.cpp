@@ -24,6 +24,10 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     SetupRun run;
     run.CreateRunState();
     run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    // The entries point at the product's executable and at the running setup program (this test).
+    InstallPath program;
+    program.SetToModuleFile();
+    ProductFiles product("C:\\APPS\\TOOL\\", {"mvktd.exe", program.GetFileName()});
 
     std::unique_ptr<InstallPage> page(CreateRegisteringPage(run, 115));
     ASSERT_TRUE(page->IsKindOf(RuntimeClassOf<RegisteringPage>()));
@@ -31,8 +35,6 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     EXPECT_EQ(115, page->DoWork());
 
     EXPECT_EQ("C:\\APPS\\TOOL\\mvktd.exe", ReadString(HKEY_LOCAL_MACHINE, kAppPath, ""));
-    InstallPath program;
-    program.SetToModuleFile();
     EXPECT_EQ("C:\\APPS\\TOOL\\" + program.GetFileName() + " /U",
               ReadString(HKEY_LOCAL_MACHINE, kUninstall, "UninstallString"));
     EXPECT_EQ("MVK Tandril", ReadString(HKEY_LOCAL_MACHINE, kUninstall, "DisplayName"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the registration of C:\APPS\TOOL\ with the setup program SETUP.EXE through register_probe and
-# checks the entries from outside with Wine's reg.exe; then the removal, which leaves "Root".
+# Runs the registration of C:\APPS\TOOL\ (holding mvktd.exe and the setup program SETUP.EXE) through
+# register_probe and checks the entries from outside with Wine's reg.exe; then the removal, which
+# leaves "Root".
 # Usage: check-registration.sh <register_probe.exe>
 set -u
 probe=$1
@@ -31,6 +32,12 @@ expect_no_key() {
     fi
 }
 
+tool=$(winepath -u 'C:\APPS\TOOL' 2>/dev/null)
+[ -n "$tool" ] || { echo "FAIL: no path for C:\APPS\TOOL"; exit 1; }
+made_tool=0
+[ -d "$tool" ] || made_tool=1
+mkdir -p "$tool" && touch "$tool/mvktd.exe" "$tool/SETUP.EXE"
+
 wine "$probe" clean
 wine "$probe" unregister 'C:\APPS\TOOL\'
 wine "$probe" register 'C:\APPS\TOOL\' SETUP.EXE || { echo "FAIL: probe register"; exit 1; }
@@ -47,5 +54,7 @@ expect "$ROOT" Root 'C:\APPS\TOOL'
 
 wine "$probe" clean
 expect_no_key "$ROOT"
+rm -f "$tool/mvktd.exe" "$tool/SETUP.EXE"
+[ "$made_tool" = 1 ] && rmdir "$tool" "$(dirname "$tool")" 2>/dev/null
 [ "$fail" = 0 ] && echo "registration entries as expected"
 exit "$fail"

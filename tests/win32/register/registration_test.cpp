@@ -23,6 +23,7 @@ std::string Machine(const std::string& key, const char* value) {
 }
 
 TEST_F(RegistrationTest, WritesTheThreeEntriesAndRemovalLeavesTheRoot) {
+    ProductFiles product("C:\\APPS\\TOOL\\", {"mvktd.exe", "SETUP.EXE"});
     Register("C:\\APPS\\TOOL\\", "SETUP.EXE");
 
     EXPECT_EQ("C:\\APPS\\TOOL\\mvktd.exe", Machine(kAppPath, ""));
@@ -36,6 +37,30 @@ TEST_F(RegistrationTest, WritesTheThreeEntriesAndRemovalLeavesTheRoot) {
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAppPath));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
     EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+}
+
+TEST_F(RegistrationTest, EntriesOnlyForFilesThatAreThere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        bool appPath;
+        bool uninstall;
+    };
+    const Case cases[] = {
+        {"neither", {}, false, false},
+        {"the executable", {"mvktd.exe"}, true, false},
+        {"the setup program", {"setup.exe"}, false, true},  // names compare as the system does
+        {"both", {"MVKTD.EXE", "SETUP.EXE"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveProductKeys();
+        ProductFiles product("C:\\APPS\\TOOL\\", c.installed);
+        Register("C:\\APPS\\TOOL\\", "SETUP.EXE");
+        EXPECT_EQ(c.appPath, KeyExists(HKEY_LOCAL_MACHINE, kAppPath));
+        EXPECT_EQ(c.uninstall, KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+        EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
+    }
 }
 
 TEST_F(RegistrationTest, DisplayNameOfAnotherTypeIsReplaced) {
@@ -52,6 +77,7 @@ TEST_F(RegistrationTest, DisplayNameOfAnotherTypeIsReplaced) {
 }
 
 TEST_F(RegistrationTest, SetupPathWithABlankIsQuotedInTheUninstallCommand) {
+    ProductFiles product("C:\\Program Files\\Tool\\", {"mvktd.exe", "SETUP.EXE"});
     Register("C:\\Program Files\\Tool\\", "SETUP.EXE");
     EXPECT_EQ("\"C:\\Program Files\\Tool\\SETUP.EXE\" /U", Machine(kUninstall, "UninstallString"));
     EXPECT_EQ("C:\\Program Files\\Tool\\mvktd.exe", Machine(kAppPath, ""));

@@ -77,4 +77,29 @@ void RemoveProductKeys() {
     DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvek");
 }
 
+ProductFiles::ProductFiles(const std::string& folder, const std::vector<std::string>& names) {
+    // Each level from the drive's root down, so that the ones made here are known.
+    for (std::size_t at = folder.find('\\', 3); at != std::string::npos;
+         at = folder.find('\\', at + 1)) {
+        std::string level = folder.substr(0, at);
+        if (CreateDirectoryA(level.c_str(), nullptr))
+            madeFolders_.insert(madeFolders_.begin(), level);
+    }
+    for (const std::string& name : names) {
+        std::string path = folder + name;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        CloseHandle(file);
+        files_.push_back(path);
+    }
+}
+
+ProductFiles::~ProductFiles() {
+    for (const std::string& file : files_)
+        DeleteFileA(file.c_str());
+    for (const std::string& folder : madeFolders_)
+        RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace registry_test

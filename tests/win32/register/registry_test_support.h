@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace registry_test {
 
@@ -28,5 +29,19 @@ extern const std::string kUninstall;
 // Deletes the App Paths and Uninstall entries and the maker's key, as a test found them or left
 // them.
 void RemoveProductKeys();
+
+// Files of an installed product: the folder (a directory-form path, made with its parents) and
+// empty files of the given names in it, deleted again with the folders it made.
+class ProductFiles {
+  public:
+    ProductFiles(const std::string& folder, const std::vector<std::string>& names);
+    ~ProductFiles();
+    ProductFiles(const ProductFiles&) = delete;
+    ProductFiles& operator=(const ProductFiles&) = delete;
+
+  private:
+    std::vector<std::string> files_;
+    std::vector<std::string> madeFolders_;  // innermost first
+};
 
 }  // namespace registry_test
