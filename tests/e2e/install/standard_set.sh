@@ -35,7 +35,7 @@ MANIFEST
 rm -f "$SET_DIR"/DISK*/EXTRA.TXT
 
 # check_standard_install GROUP: every file in place with its time stamp and attributes, the log's
-# records and tables, the shared count, the registry entries, the program item in GROUP.
+# records and tables with GROUP, the shared count, the registry entries, the program item in GROUP.
 check_standard_install() {
     expect_installed "$PRODUCT/bin/TANDRIL.EXE" "$INSTALL_DIR/TANDRIL.EXE"
     expect_installed "$PRODUCT/bin/TOOL.DLL" "$SYSTEM32_DIR/TOOL.DLL"
@@ -57,7 +57,12 @@ check_standard_install() {
     expect_log targets tandril.exe '0|-1|0|Tandril|||C:\TANDRIL\TANDRIL.EXE'
     [ "$(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')" = 0x1 ] ||
         e2e_fail "shared count of TOOL.DLL: $(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')"
-    reg_key_exists "$CURRENT_VERSION\\App Paths\\mvktd.exe" || e2e_fail "no App Paths entry"
-    reg_key_exists "$CURRENT_VERSION\\Uninstall\\MVK Tandril" || e2e_fail "no Uninstall entry"
+    # The set installs neither mvktd.exe nor the setup program: no entry points at a missing file.
+    ! reg_key_exists "$CURRENT_VERSION\\App Paths\\mvktd.exe" ||
+        e2e_fail "an App Paths entry for an executable that is not there"
+    ! reg_key_exists "$CURRENT_VERSION\\Uninstall\\MVK Tandril" ||
+        e2e_fail "an Uninstall entry whose program is not there"
+    [ "$(reg_value 'HKLM\SOFTWARE\Morvek\Velumin' Root)" = 'C:\TANDRIL' ] || e2e_fail "no install root"
     [ -f "$(programs_dir)/$1/Tandril.lnk" ] || e2e_fail "no program item in group $1"
+    expect_log "program group" name "\"$1\""
 }

@@ -163,8 +163,8 @@ SHARED_FILES=('C:\windows\system32\TANSHR.DLL' 'C:\windows\system32\TANCOM.DLL')
 PRODUCT_ITEMS=("Tandril Tool.lnk" "Tandril Help.lnk")
 
 # remove_product [SETUP]: runs the command of the Uninstall entry (which starts SETUP, by default
-# the product fixture's C:\PROD\SETUP.EXE), continues on page 1545 and expects page 1547 and exit
-# code 0.
+# the product fixture's C:\PROD\SETUP.EXE), continues on page 1545 and expects page 1547 without
+# the restart line, and exit code 0.
 remove_product() {
     local command setup=${1:-'C:\PROD\SETUP.EXE'}
     command=$(uninstall_command)
@@ -175,6 +175,7 @@ launch "$(robot_quote "$command")"
 page "Removing Morvek Tandril"
 click 1
 page "Morvek Tandril Setup" -1 "*has been removed from your computer.*"
+hidden 1032
 click 1
 exit 0
 ROBOT

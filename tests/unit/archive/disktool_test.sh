@@ -45,7 +45,13 @@ src/empty.txt   = Program | 0 | DATA.AR1 | auto
 src/readme.txt  = Program | -1 | plain
 MANIFEST
 
-"$DISKTOOL" build set.manifest out > build.log || fail "build: $(cat build.log)"
+"$DISKTOOL" build set.manifest out > build.log 2> build.err || fail "build: $(cat build.log build.err)"
+# The set installs neither the setup program nor mvktd.exe into destination 0: the build says which
+# entries the install will not write.
+grep -q 'warning: no file installs SETUP.EXE into destination 0: the install will not write the Uninstall entry' build.err ||
+    fail "no Uninstall warning: $(cat build.err)"
+grep -q 'warning: no file installs mvktd.exe into destination 0: the install will not write the App Paths entry' build.err ||
+    fail "no App Paths warning: $(cat build.err)"
 for part in DISK01/DATA.AR1 DISK02/DATA.AR2 DISK03/DATA.AR3 DISK01/SETUP.ini; do
     [ -f "out/$part" ] || fail "missing $part"
 done
@@ -99,4 +105,21 @@ grep -q 'File is not an archive file.' notarchive.log || fail "$(cat notarchive.
 printf '[destinations]\n0 = \\X\n[files]\nsrc/noise.bin = Nobody | 0 | X.AR1\n' > bad.manifest
 if "$DISKTOOL" build bad.manifest out2 > bad.log 2>&1; then fail "bad manifest built"; fi
 grep -q 'line 4: unknown group Nobody' bad.log || fail "$(cat bad.log)"
+# Warnings by what destination 0 gets (names as the file system compares them).
+mkdir -p entries/sub
+: > entries/MVKTD.EXE
+: > entries/setup.exe
+: > entries/sub/mvktd.exe
+warnings() {
+    printf '[destinations]\n0 = \\X\n1 = SUB | 0\n[groups]\nP = a | b\n[files]\n%s\n' "$1" > entries.manifest
+    rm -rf entries.out
+    "$DISKTOOL" build entries.manifest entries.out > /dev/null 2> entries.err || fail "build: $(cat entries.err)"
+    grep -o 'the install will not write the [A-Za-z ]* entry' entries.err | sed 's/.*write the //' | tr '\n' ';'
+}
+[ "$(warnings 'entries/MVKTD.EXE = P | 0 | E.AR1
+entries/setup.exe = P | 0 | E.AR1')" = "" ] || fail "warned with both installed: $(cat entries.err)"
+[ "$(warnings 'entries/sub/mvktd.exe = P | 1 | E.AR1
+entries/setup.exe = P | 0 | E.AR1')" = "App Paths entry;" ] || fail "executable elsewhere: $(cat entries.err)"
+[ "$(warnings 'entries/MVKTD.EXE = P | 0 | E.AR1')" = "Uninstall entry;" ] ||
+    fail "no setup program: $(cat entries.err)"
 echo "disktool set: all checks passed"

@@ -74,3 +74,30 @@ TEST(UninstallLog, ReadsRecordFields) {
         EXPECT_EQ(r.replaced, c.replaced) << c.value;
     }
 }
+
+TEST(UninstallLog, ProgramGroupReadsBackExactlyBesideTheOtherSections) {
+    TempDir dir;
+    std::string log = dir / "mvktd.log";
+    dir.WriteFile("mvktd.log", "[Program]\r\nTOOL.EXE=0|1|0\r\n[groups]\r\nProgram=a|b|1|1|1\r\n");
+    const char* const names[] = {"Tandril Tools", "  blanks at both ends  ", "\"quoted\"", "'x'",
+                                 ""};
+    for (const char* name : names) {
+        WriteProgramGroup(log, name);
+        EXPECT_EQ(ReadProgramGroup(log, "Morvek Quillon"), name);
+    }
+    // The records that were there keep their sections and keys.
+    EXPECT_EQ(ReadValue(log, "Program", "TOOL.EXE"), "0|1|0");
+    EXPECT_EQ(ReadValue(log, "groups", "Program"), "a|b|1|1|1");
+    std::vector<std::string> keys;
+    ReadSectionRecords(log, "Program",
+                       [&](const std::string& key, const std::string&) { keys.push_back(key); });
+    EXPECT_EQ(keys, (std::vector<std::string>{"TOOL.EXE"}));
+}
+
+TEST(UninstallLog, LogWithoutProgramGroupGivesTheFallback) {
+    TempDir dir;
+    std::string log = dir / "mvktd.log";
+    dir.WriteFile("mvktd.log", "[Program]\r\nTOOL.EXE=0|1|0\r\n[program group]\r\nother=x\r\n");
+    EXPECT_EQ(ReadProgramGroup(log, "Morvek Quillon"), "Morvek Quillon");
+    EXPECT_EQ(ReadProgramGroup(dir / "none.log", "Morvek Quillon"), "Morvek Quillon");
+}

@@ -2,8 +2,9 @@
 # Files already on the machine (batch run from numbered folders): a newer TANDRIL.EXE stays (log
 # 0|0|0), an older README.TXT is replaced (0|1|1), an older read-only RAW.BIN that cannot be
 # deleted is replaced at the next system start (1|0|1, the new file waiting under its random
-# name), a newer TOOL.DLL in the Windows directory is found before the System directory and kept
-# (-3|0|0) while its SharedDLLs count still goes from 3 to 4.
+# name, which the log records too), a newer TOOL.DLL in the Windows directory is found before the
+# System directory and kept (-3|0|0) while its SharedDLLs count still goes from 3 to 4. A removal
+# before the restart deletes the waiting file as well.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
@@ -41,10 +42,22 @@ pending=$(find "$INSTALL_DIR/DATA" -maxdepth 1 -type f | grep -E '/[0-9A-Fa-f]{8
 renames=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
     /v PendingFileRenameOperations 2>/dev/null </dev/null | tr -d '\r')
 grep -qi "$(basename "$pending")" <<<"$renames" || e2e_fail "no replacement at restart: $renames"
+expect_log Samples "$(basename "$pending")" "1|0|0"
 [ "$(cat "$WINDOWS_DIR/TOOL.DLL")" = "newer shared library" ] || e2e_fail "TOOL.DLL was replaced"
 expect_absent "$SYSTEM32_DIR/TOOL.DLL"
 expect_log Program TOOL.DLL "-3|0|0"
 [ "$(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')" = 0x4 ] ||
     e2e_fail "shared count: $(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')"
 expect_no_temporary_files "$INSTALL_DIR" "$SYSTEM32_DIR" "$WINDOWS_DIR"
+
+# A removal before the restart, with /U from the diskettes (the set installs no setup program, so
+# there is no Uninstall entry): the waiting file is logged and goes with the rest.
+removal=$(e2e_script removal <<'ROBOT'
+timeout 60000
+start /U /B
+exit 0
+ROBOT
+)
+e2e_robot "$removal" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "the removal did not complete"
+expect_absent "$pending" "$INSTALL_DIR/DATA/RAW.BIN" "$INSTALL_DIR/DATA"
 e2e_log "passed"
