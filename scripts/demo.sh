@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The main job, end to end: installs the Debian packages (through sudo when not root), builds the
-# native and the Windows configurations, makes a small Tandril diskette set with disktool, and runs
-# setup.exe from it under Wine on a private Xvfb display in batch mode (/B: no page waits for
-# input). It then shows what the install left: the exit code, the installed files, the uninstall
-# log, the registry entries and the Program Manager item, and a screenshot of the backdrop.
+# native and the Windows configurations, makes a small Tandril diskette set with disktool (the
+# product's executable mvktd.exe and the setup program go into the install directory, so that the
+# entries the install registers point at real files), and runs setup.exe from it under Wine on a
+# private Xvfb display in batch mode (/B: no page waits for input). It then shows what the install
+# left: the exit code, the installed files, the uninstall log, the registry entries and the Program
+# Manager item, and a screenshot of the backdrop. Last it removes the product the way the system
+# does, with the command of its Uninstall entry (and /B), and shows that the files, the item and the
+# entries are gone and what stays by design: the log, the install root "Root" and the group folder.
 # DEMO_SKIP_DEPS=1 skips the package step; DEMO_BUILD_PREFIX=build/x builds in build/x-native and
 # build/x-windows instead of the presets' folders. Everything the demo makes is in build/demo.
 set -euo pipefail
@@ -48,7 +52,8 @@ DISKTOOL=$(find "$NATIVE_DIR/tools" -type f -name disktool -perm -u+x | head -n 
 stage "a diskette set of a small product"
 rm -rf "$DEMO"
 mkdir -p "$DEMO/product/bin" "$DEMO/product/doc" "$DEMO/product/data"
-head -c 40000 /dev/urandom >"$DEMO/product/bin/TANDRIL.EXE"
+head -c 40000 /dev/urandom >"$DEMO/product/bin/mvktd.exe"
+cp "$SETUP_EXE" "$DEMO/product/bin/SETUP.EXE"  # installed too: the Uninstall entry starts it
 (yes "Tandril demonstration text, compressed on the diskettes." || true) | head -c 120000 \
     >"$DEMO/product/data/SAMPLES.DAT"
 printf 'Tandril\r\nA demonstration install.\r\n' >"$DEMO/product/doc/README.TXT"
@@ -63,13 +68,14 @@ cat >"$DEMO/product/set.manifest" <<'MANIFEST'
 Program = Program files | The Tandril program | 1 | 1 | 1
 Samples = Sample files | Examples | 1 | 1 | 1
 [targets]
-TANDRIL.EXE = 0 | -1 | 0 | Tandril | |
+mvktd.exe = 0 | -1 | 0 | Tandril | |
 [files]
-bin/TANDRIL.EXE = Program | 0 | PROGRAM.AR1 | auto
+bin/mvktd.exe = Program | 0 | PROGRAM.AR1 | auto
+bin/SETUP.EXE = Program | 0 | PROGRAM.AR1 | auto
 doc/README.TXT = Program | 0 | plain
 data/SAMPLES.DAT = Samples | 1 | SAMPLES.AR1 | zlib
 MANIFEST
-(cd "$DEMO/product" && "$DISKTOOL" build set.manifest ../set --capacity 40000 --cluster 1)
+(cd "$DEMO/product" && "$DISKTOOL" build set.manifest ../set --capacity 400000 --cluster 1)
 cp "$SETUP_EXE" "$DEMO/set/DISK01/setup.exe"
 ls -l "$DEMO"/set/DISK*
 
@@ -100,12 +106,15 @@ esac
 echo
 echo "installed files (C:\\TANDRIL):"
 (cd "$DRIVE_C" && find TANDRIL -type f -exec ls -l {} + 2>/dev/null) || echo "  (none)"
-for file in bin/TANDRIL.EXE doc/README.TXT; do
+for file in bin/mvktd.exe bin/SETUP.EXE doc/README.TXT; do
     name=$(basename "$file")
     if cmp -s "$DEMO/product/$file" "$DRIVE_C/TANDRIL/$name"; then echo "  $name: same bytes"; fi
 done
 if cmp -s "$DEMO/product/data/SAMPLES.DAT" "$DRIVE_C/TANDRIL/DATA/SAMPLES.DAT"; then
-    echo "  DATA/SAMPLES.DAT: same bytes (expanded from zlib, across two diskettes)"
+    echo "  DATA/SAMPLES.DAT: same bytes (expanded from zlib)"
+fi
+if [ -e "$DEMO/set/DISK02/PROGRAM.AR2" ]; then
+    echo "  (mvktd.exe and SETUP.EXE come from PROGRAM.AR1, which goes on as PROGRAM.AR2 on disk 2)"
 fi
 echo
 echo "uninstall log (C:\\windows\\mvktd.log):"
@@ -121,4 +130,51 @@ echo "Program Manager item:"
 find "$DRIVE_C/users" -path '*Start Menu/Programs/*' -name '*.lnk' 2>/dev/null | sed "s|$DRIVE_C/||; s/^/  /"
 echo
 echo "screenshot of the run: $DEMO/screen.png"
+[ "$status" = 0 ] || exit "$status"
+
+UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MVK Tandril'
+APP_PATHS_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\mvktd.exe'
+command=$(wine reg query "$UNINSTALL_KEY" /v UninstallString 2>/dev/null </dev/null | tr -d '\r' |
+    sed -n 's/^ *UninstallString *REG_SZ *//p')
+stage "removal with the registered UninstallString and /B: $command /B"
+[ -n "$command" ] || { echo "no UninstallString was registered" >&2; exit 1; }
+# The program path, in double quotes when it holds a blank, then its arguments.
+if [[ $command == \"* ]]; then
+    program=${command#\"}
+    program=${program%%\"*}
+    arguments=${command#\"$program\"}
+else
+    program=${command%% *}
+    arguments=${command#"$program"}
+fi
+# shellcheck disable=SC2086  # the arguments are words
+wine "$program" $arguments /B >>"$DEMO/wine.log" 2>&1 </dev/null && status=0 || status=$?
+case $status in
+    0) echo "setup.exe /U ended with exit code 0: the removal completed" ;;
+    *) echo "setup.exe /U ended with exit code $status" ;;
+esac
+echo
+echo "gone:"
+for file in mvktd.exe README.TXT 'DATA\SAMPLES.DAT'; do
+    [ -e "$DRIVE_C/TANDRIL/${file//\\//}" ] && echo "  (C:\\TANDRIL\\$file is still there)" ||
+        echo "  C:\\TANDRIL\\$file"
+done
+[ -e "$DRIVE_C/TANDRIL/DATA" ] && echo "  (C:\\TANDRIL\\DATA is still there)" || echo "  C:\\TANDRIL\\DATA"
+items=$(find "$DRIVE_C/users" -path '*Start Menu/Programs/*' -name '*.lnk' 2>/dev/null)
+[ -z "$items" ] && echo "  the Program Manager item Tandril" || echo "  (items left: $items)"
+for key in "$APP_PATHS_KEY" "$UNINSTALL_KEY"; do
+    wine reg query "$key" >/dev/null 2>&1 </dev/null && echo "  ($key is still there)" ||
+        echo "  $key"
+done
+echo
+echo "what stays, by design:"
+[ -e "$DRIVE_C/windows/mvktd.log" ] && echo "  the uninstall log C:\\windows\\mvktd.log"
+wine reg query 'HKLM\SOFTWARE\Morvek\Velumin' /v Root 2>/dev/null </dev/null | tr -d '\r' |
+    sed -n 's/^ *Root *REG_SZ *\(.*\)/  the install root: HKLM\\SOFTWARE\\Morvek\\Velumin "Root" = \1/p'
+find "$DRIVE_C/users" -path '*Start Menu/Programs/*' -type d -name 'Morvek Quillon' 2>/dev/null |
+    sed "s|$DRIVE_C/|  the group folder: |"
+if [ -e "$DRIVE_C/TANDRIL" ]; then
+    echo "  C:\\TANDRIL with the setup program that ran the removal:"
+    (cd "$DRIVE_C" && find TANDRIL | sed 's/^/    /')
+fi
 exit "$status"
