@@ -94,7 +94,7 @@ bool RenameFile(const char* from, const char* to);
 // Asks the system to delete a file, or an empty folder, when it next starts (MoveFileExA with no
 // new name, delayed until the restart); requests are carried out in the order they were made.
 // False when the system refuses. The posix side, with no restart to wait for, keeps the requests
-// for RestartDeletes.
+// for TakeRestartDeletes.
 bool DeleteAtRestart(const char* path);
 
 // Directory search (FindFirstFileA / FindNextFileA).
