@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/setup_run.h"
+#include "engine/uninstall_log.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -179,7 +180,7 @@ TEST(SetupRun, TheInstallSelectsTheGroupsOfInstallTypeTwo) {
     EXPECT_EQ(selected, (std::vector<int>{1, 0, 1}));
 }
 
-TEST(SetupRun, WriteBackPutsDestinationsGroupsAndTargetsIntoTheLogInThatOrder) {
+TEST(SetupRun, WriteBackPutsDestinationsGroupsTargetsAndTheProgramGroupIntoTheLogInThatOrder) {
     TempDir dir;
     StartedRun started("");
     SetupRun& run = started.run;
@@ -192,17 +193,22 @@ TEST(SetupRun, WriteBackPutsDestinationsGroupsAndTargetsIntoTheLogInThatOrder) {
     target->itemTitle = "Tool";
     target->programPath = "C:\\APPS\\TOOL\\TOOL.EXE";
     run.targetMap->Add(std::move(target));
+    run.SetProgramGroup("Tandril Tools");
     run.WriteBack();
 
     std::string text = dir.ReadFile("mvktd.log");
     std::size_t destinations = text.find("[destinations]");
     std::size_t groups = text.find("[groups]");
     std::size_t targets = text.find("[targets]");
+    std::size_t programGroup = text.find("[program group]");
     ASSERT_NE(destinations, std::string::npos) << text;
     ASSERT_NE(groups, std::string::npos) << text;
     ASSERT_NE(targets, std::string::npos) << text;
+    ASSERT_NE(programGroup, std::string::npos) << text;
     EXPECT_LT(destinations, groups);
     EXPECT_LT(groups, targets);
+    EXPECT_LT(targets, programGroup);
+    EXPECT_EQ(ReadProgramGroup(*run.logPath, "Morvek Quillon"), "Tandril Tools");
 
     SetupRun removal;
     removal.CreateRunState();
