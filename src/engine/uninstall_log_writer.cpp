@@ -26,11 +26,19 @@ void UninstallLogWriter::Write(const std::string& groupName, const InstallPath& 
                                int destinationId, bool installed, bool replaced) {
     if (!fallBack_ && !IsOpen()) fallBack_ = logPath_.IsEmpty() || !Open();
     if (!fallBack_) {
-        document_.SetValue(groupName, destinationPath.GetFileName(),
-                           LogRecordValue(destinationId, installed, replaced));
-        std::string text = document_.Text();
+        IniDocument::Change change =
+            document_.SetValue(groupName, destinationPath.GetFileName(),
+                               LogRecordValue(destinationId, installed, replaced));
+        if (change.none) return;
+        // Only the changed lines go to disk: the text before them is the file's already, and a
+        // line replaced by one of the same length leaves the rest too. A new key of the last
+        // section, the usual record, is an append of its line.
+        std::size_t end = change.oneLine ? change.firstLine + 1 : static_cast<std::size_t>(-1);
+        std::string text = document_.TextFrom(change.firstLine, end);
+        auto offset = static_cast<unsigned long>(document_.TextSizeBefore(change.firstLine));
         os::ErrorCode error = 0;
-        if (os::RewriteFile(file_, text.data(), static_cast<unsigned long>(text.size()), &error))
+        if (os::WriteFileAt(file_, offset, text.data(), static_cast<unsigned long>(text.size()),
+                            change.oneLine ? os::FileEnd::Keep : os::FileEnd::AfterWrite, &error))
             return;
         // The handle is given up, so that the platform's writer can open the file.
         Close();

@@ -1,9 +1,11 @@
 // UninstallLogWriter: the uninstall log of one copy run. At the first record it opens the log
 // (sharing reads and writes, so other readers still work) and reads it once into a document,
-// keeping every line already there; each record then changes the document and the whole text
-// goes back to disk through the same handle, so after every record the file holds every record
-// written so far. Close ends the run's hold on the file; what the platform's profile functions
-// read or write afterwards sees the file as written.
+// keeping every line already there; each record then changes the document, and the text from the
+// first changed line on goes back to disk through the same handle (for a new key at the end of the
+// file, the record's line alone), so after every record the file holds every record written so
+// far and a crash during a write touches no line before the one it changes. Close ends the run's
+// hold on the file; what the platform's profile functions read or write afterwards sees the file as
+// written.
 //
 // When the log cannot be opened, read or written, the records go on through WriteLogRecord (a
 // failing write is not reported, as there).

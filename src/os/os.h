@@ -32,11 +32,14 @@ long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* err
 // Writes all bytes; false with *error set on failure.
 bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
 bool CloseFile(FileHandle file, ErrorCode* error);
-// Replaces the whole content of an open file: writes all bytes from offset 0 and ends the file
-// after them. The last-write time afterwards differs from the one before even when both fall in
-// the same tick of the file system's clock, so that a reader that keeps the file's content by
-// its time stamp (Wine's private-profile functions do) reads it again.
-bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
+// Writes all bytes into an open file at `offset`, leaving the bytes before it as they are; with
+// FileEnd::AfterWrite the file then ends after them, with FileEnd::Keep what follows stays. The
+// last-write time afterwards differs from the one before even when both fall in the same tick of
+// the file system's clock, so that a reader that keeps the file's content by its time stamp
+// (Wine's private-profile functions do) reads it again.
+enum class FileEnd { Keep, AfterWrite };
+bool WriteFileAt(FileHandle file, unsigned long offset, const void* buffer, unsigned long count,
+                 FileEnd end, ErrorCode* error);
 
 // ---- File status ------------------------------------------------------------------------------
 

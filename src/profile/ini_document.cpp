@@ -117,28 +117,41 @@ void IniDocument::EnsureLastLineEnded() {
     if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = "\r\n";
 }
 
-void IniDocument::SetValue(const std::string& section, const std::string& key,
-                           const std::string& value) {
+IniDocument::Change IniDocument::SetValue(const std::string& section, const std::string& key,
+                                          const std::string& value) {
+    Change change;
     std::size_t header, end;
     if (!FindSection(section, &header, &end)) {
+        change.firstLine = lines_.size();
+        if (change.firstLine > 0 && lines_.back().ending.empty()) --change.firstLine;
         EnsureLastLineEnded();
         lines_.push_back(ParseLine("[" + TrimIniBlanks(section) + "]", "\r\n"));
         lines_.push_back(ParseLine(TrimIniBlanks(key) + "=" + value, "\r\n"));
-        return;
+        return change;
     }
     std::size_t at = FindKey(header + 1, end, key);
     if (at != std::string::npos) {
         std::string ending = lines_[at].ending.empty() ? "\r\n" : lines_[at].ending;
-        lines_[at] = ParseLine(lines_[at].name + "=" + value, ending);
-        return;
+        Line replaced = ParseLine(lines_[at].name + "=" + value, ending);
+        change.firstLine = at;
+        change.none = replaced.raw == lines_[at].raw && replaced.ending == lines_[at].ending;
+        change.oneLine = replaced.raw.size() + replaced.ending.size() ==
+                         lines_[at].raw.size() + lines_[at].ending.size();
+        lines_[at] = std::move(replaced);
+        return change;
     }
     // After the section's last non-empty line, so that blank lines before the next section stay.
     std::size_t insertAt = end;
     while (insertAt > header + 1 && TrimIniBlanks(lines_[insertAt - 1].raw).empty())
         --insertAt;
-    if (insertAt > 0 && lines_[insertAt - 1].ending.empty()) lines_[insertAt - 1].ending = "\r\n";
+    change.firstLine = insertAt;
+    if (insertAt > 0 && lines_[insertAt - 1].ending.empty()) {
+        lines_[insertAt - 1].ending = "\r\n";
+        change.firstLine = insertAt - 1;
+    }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
                   ParseLine(TrimIniBlanks(key) + "=" + value, "\r\n"));
+    return change;
 }
 
 void IniDocument::RemoveKey(const std::string& section, const std::string& key) {
@@ -155,11 +168,18 @@ void IniDocument::RemoveSection(const std::string& section) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-std::string IniDocument::Text() const {
+std::string IniDocument::TextFrom(std::size_t first, std::size_t end) const {
     std::string text;
-    for (const Line& line : lines_) {
-        text += line.raw;
-        text += line.ending;
+    for (std::size_t i = first; i < end && i < lines_.size(); ++i) {
+        text += lines_[i].raw;
+        text += lines_[i].ending;
     }
     return text;
+}
+
+std::size_t IniDocument::TextSizeBefore(std::size_t first) const {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < first && i < lines_.size(); ++i)
+        size += lines_[i].raw.size() + lines_[i].ending.size();
+    return size;
 }

@@ -32,15 +32,25 @@ class IniDocument {
     std::vector<std::string> KeyNames(const std::string& section) const;
 
     // Replaces the value of the key's line in place (keeping the key's spelling), or adds the key
-    // after the last line of the section, or adds the section at the end of the text.
-    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+    // after the last line of the section, or adds the section at the end of the text. Returns
+    // what changed in the text.
+    struct Change {
+        std::size_t firstLine = 0;  // the text before this line is as it was
+        bool oneLine = false;       // only that line changed, to one of the same length
+        bool none = false;          // the text is as it was
+    };
+    Change SetValue(const std::string& section, const std::string& key, const std::string& value);
     // Removes the key's first line; nothing when it is missing.
     void RemoveKey(const std::string& section, const std::string& key);
     // Removes the first section of that name with all its lines.
     void RemoveSection(const std::string& section);
 
     // The whole text again: unchanged lines exactly as read, new lines ended by CR LF.
-    std::string Text() const;
+    std::string Text() const { return TextFrom(0); }
+    // The text of lines [first, end) (to the last line by default), and the length of the text
+    // before line `first`.
+    std::string TextFrom(std::size_t first, std::size_t end = static_cast<std::size_t>(-1)) const;
+    std::size_t TextSizeBefore(std::size_t first) const;
 
   private:
     enum class Kind { Other, Section, Key };

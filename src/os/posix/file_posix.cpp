@@ -88,14 +88,15 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     return true;
 }
 
-bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+bool WriteFileAt(FileHandle file, unsigned long offset, const void* buffer, unsigned long count,
+                 FileEnd end, ErrorCode* error) {
     int fd = static_cast<int>(file);
     struct stat before;
     bool haveBefore = ::fstat(fd, &before) == 0;
     unsigned long done = 0;
     const auto* in = static_cast<const char*>(buffer);
     while (done < count) {
-        ssize_t put = ::pwrite(fd, in + done, count - done, static_cast<off_t>(done));
+        ssize_t put = ::pwrite(fd, in + done, count - done, static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) continue;
             *error = errno;
@@ -103,7 +104,7 @@ bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, Error
         }
         done += static_cast<unsigned long>(put);
     }
-    if (::ftruncate(fd, static_cast<off_t>(count)) != 0) {
+    if (end == FileEnd::AfterWrite && ::ftruncate(fd, static_cast<off_t>(offset + count)) != 0) {
         *error = errno;
         return false;
     }

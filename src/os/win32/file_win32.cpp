@@ -85,16 +85,18 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     return true;
 }
 
-bool RewriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error) {
+bool WriteFileAt(FileHandle file, unsigned long offset, const void* buffer, unsigned long count,
+                 FileEnd end, ErrorCode* error) {
     HANDLE h = reinterpret_cast<HANDLE>(file);
     FILETIME before;
     bool haveBefore = GetFileTime(h, nullptr, nullptr, &before) != 0;
-    if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    if (SetFilePointer(h, static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
+        INVALID_SET_FILE_POINTER) {
         *error = static_cast<ErrorCode>(GetLastError());
         return false;
     }
     if (!WriteFile(file, buffer, count, error)) return false;
-    if (!SetEndOfFile(h)) {
+    if (end == FileEnd::AfterWrite && !SetEndOfFile(h)) {
         *error = static_cast<ErrorCode>(GetLastError());
         return false;
     }
