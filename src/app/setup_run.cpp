@@ -100,8 +100,14 @@ InstallPath SetupRun::InstallDirectory() const {
     return directory;
 }
 
-int SetupRun::ExitCode(bool started, bool aborted, int lastPageId, int loopCode) {
-    if (!started) return kExitNotStarted;
-    if (aborted || lastPageId == kNotInstalledPage) return kExitAbandoned;
-    return loopCode;
+void SetupRun::NoteStop(RunOutcome reason) {
+    if (stopNoted_) return;
+    stopNoted_ = true;
+    stopReason_ = reason;
+}
+
+RunOutcome SetupRun::Outcome(bool started, int lastPageId) const {
+    if (!started) return RunOutcome::notStarted;
+    if (aborted || lastPageId == kNotInstalledPage) return stopReason_;
+    return CompletedOutcome(filesNotInstalled, restartNeeded);
 }

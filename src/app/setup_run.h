@@ -4,9 +4,10 @@
 // it to every page; it has no window and no message loop, so every decision in it can be tested
 // on its own.
 //
-// Exit code of the program: 0 for a run that completed, kExitAbandoned for a run that was
-// abandoned or failed (it ended on page 116 or its aborted flag is set), kExitNotStarted when the
-// main window could not be created.
+// The run's outcome, and with it the program's exit code (run_outcome.h): a run that ends on page
+// 116 or whose aborted flag is set gives the first stop reason noted (a confirmed Cancel, a missing
+// diskette, damaged media, a destination that cannot be written), or "failed" when none was; a
+// run that goes to its end tells whether files were left out or a restart is needed.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/page_sequence.h"
+#include "app/run_outcome.h"
 #include "paths/install_path.h"
 
 class DestinationMap;
@@ -24,9 +26,6 @@ class TargetMap;
 
 class SetupRun {
   public:
-    static constexpr int kExitCompleted = 0;
-    static constexpr int kExitAbandoned = 1;
-    static constexpr int kExitNotStarted = 2;
     // Every install takes the groups of install type 2.
     static constexpr int kInstallType = 2;
 
@@ -68,9 +67,17 @@ class SetupRun {
     // uninstall log without it).
     InstallPath InstallDirectory() const;
 
-    // The program's exit code: kExitNotStarted when the run never started, kExitAbandoned when it
-    // was aborted or ended on page 116, otherwise the message loop's code (0).
-    static int ExitCode(bool started, bool aborted, int lastPageId, int loopCode);
+    // Why the run stops, noted where it is decided. The first reason noted is kept: a Cancel
+    // answered to a damaged archive's question still reports the damage.
+    void NoteStop(RunOutcome reason);
+    // A source file or member that should have been installed and was not.
+    void NoteFileNotInstalled() { ++filesNotInstalled; }
+    // How the run ended: notStarted when it never started; when it was aborted or ended on page
+    // 116 the stop reason noted (failed when none was); otherwise CompletedOutcome.
+    RunOutcome Outcome(bool started, int lastPageId) const;
+    int ExitCode(bool started, int lastPageId) const {
+        return ExitCodeOf(Outcome(started, lastPageId));
+    }
 
     std::string setupTitle;
     std::string programGroup;
@@ -91,7 +98,10 @@ class SetupRun {
     bool ignoreConditions = false;
     // Files or folders of the run are left to the system to delete or replace at its next start.
     bool restartNeeded = false;
+    int filesNotInstalled = 0;
 
   private:
     const PageSequence* pages_ = &kInstallPages;
+    bool stopNoted_ = false;
+    RunOutcome stopReason_ = RunOutcome::failed;
 };

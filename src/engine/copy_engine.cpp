@@ -6,7 +6,15 @@
 #include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
 #include "profile/source_file_list.h"
+#include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
+
+bool IsMediaFailure(const CException* e) {
+    return e->IsKindOf(RuntimeClassOf<CFileException>()) ||
+           e->IsKindOf(RuntimeClassOf<CArchiveException>()) ||
+           e->IsKindOf(RuntimeClassOf<CMultiFileException>()) ||
+           e->IsKindOf(RuntimeClassOf<CZLibException>());
+}
 
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize) {
     if (expandedSize == 0) return 100;
@@ -20,6 +28,8 @@ CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
 
 CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
+    filesNotInstalled_ = 0;
+    restartNeeded_ = false;
     FolderCache folders;
     UninstallLogWriter log(tables_.logPath);
     const InstallContext context{*tables_.destinations, tables_.targets, environment_, folders,
@@ -45,6 +55,7 @@ bool CopyEngine::AnswerCancelRequest() {
 void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& context) {
     SourceReader reader(file.disketteNumber, *this);
     InstallPath path;
+    destinationFailed_ = false;
     try {
         if (!environment_.FindSourceFile(file.name, file.disketteNumber)) {
             environment_.SetAborted();
@@ -68,7 +79,13 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
             environment_.SetAborted();
         } else {
             std::string fileName = path.IsEmpty() ? file.name : path.GetFileName();
-            if (!environment_.AskContinue(e, fileName)) environment_.SetAborted();
+            CopyFailure failure = destinationFailed_  ? CopyFailure::destination
+                                  : IsMediaFailure(e) ? CopyFailure::media
+                                                      : CopyFailure::other;
+            if (environment_.AskContinue(e, fileName, failure))
+                ++filesNotInstalled_;
+            else
+                environment_.SetAborted();
         }
         e->Delete();
     }
@@ -94,7 +111,7 @@ void CopyEngine::CopyPlainFile(const SourceFile& file, SourceReader& reader,
     header.crc = 0;
     header.method = methodStored;
     entry.FillFromFile();
-    entry.InstallMember();
+    InstallMember(entry);
     FinishEntry(entry);
 }
 
@@ -104,13 +121,24 @@ void CopyEngine::InstallArchive(const SourceFile& file, SourceReader& reader,
     while (reader.ReadNextEntry(entry)) {
         environment_.PumpMessages();
         if (environment_.IsAborted()) break;
-        entry.InstallMember();
+        InstallMember(entry);
         FinishEntry(entry);
         entry.ResetFlags();
     }
 }
 
+void CopyEngine::InstallMember(InstallEntry& entry) {
+    try {
+        entry.InstallMember();
+    } catch (...) {
+        destinationFailed_ = entry.OutputFailed();
+        throw;
+    }
+}
+
 void CopyEngine::FinishEntry(const InstallEntry& entry) {
+    if (entry.decision == InstallEntry::Decision::notPlaced) ++filesNotInstalled_;
+    if (entry.decision == InstallEntry::Decision::replaceAtRestart) restartNeeded_ = true;
     const EntryHeader& header = entry.Header();
     bytesDone_ += header.expandedSize;
     if (header.destinationId != DestinationMap::kNotInstalledId && !environment_.IsAborted())

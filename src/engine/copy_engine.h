@@ -49,6 +49,11 @@ class CopyEngine : private SourceReader::Host {
     bool AnswerCancelRequest();
 
     std::uint32_t BytesDone() const { return bytesDone_; }
+    // Source files and members that should have been installed and were not: a failure answered
+    // with Continue (the rest of that file), a new file that could not be put in place.
+    int FilesNotInstalled() const { return filesNotInstalled_; }
+    // A new file waits for the next system start to replace the existing one.
+    bool RestartNeeded() const { return restartNeeded_; }
 
   private:
     // Makes the file reachable, then copies it or expands its members. Never throws: failures
@@ -61,6 +66,8 @@ class CopyEngine : private SourceReader::Host {
     // Adds a finished file's bytes to the progress and shows it complete, so the gauge ends at
     // its total (block boundaries alone stop short of each file's end).
     void FinishEntry(const InstallEntry& entry);
+    // InstallMember, noting when a failure lies on the destination side.
+    void InstallMember(InstallEntry& entry);
 
     // SourceReader::Host: progress, messages and the cancel answer; the next diskette.
     bool OnSourceBlock(SourceReader& reader) override;
@@ -69,4 +76,7 @@ class CopyEngine : private SourceReader::Host {
     CopyEnvironment& environment_;
     CopyTables tables_;
     std::uint32_t bytesDone_ = 0;
+    int filesNotInstalled_ = 0;
+    bool restartNeeded_ = false;
+    bool destinationFailed_ = false;  // the failure being handled lies on the destination side
 };

@@ -9,6 +9,15 @@
 
 class CException;
 
+// Where the failure of a source file lies: its media (a damaged archive, a source that cannot be
+// read), the destination (a file or folder that cannot be written: disk full, access denied), or
+// elsewhere (memory).
+enum class CopyFailure { media, destination, other };
+
+// True for the exceptions that damaged or unreadable media raise: the archive format's, the
+// codecs', and file errors.
+bool IsMediaFailure(const CException* e);
+
 class CopyEnvironment {
   public:
     virtual ~CopyEnvironment() = default;
@@ -27,8 +36,9 @@ class CopyEnvironment {
     virtual void PumpMessages() = 0;
     // True when Cancel was pressed since the last call (or before the copy began); clears it.
     virtual bool TakeCancelRequest() = 0;
-    // "Cannot install files from '%s':" with the exception's texts; true to go on.
-    virtual bool AskContinue(CException* e, const std::string& fileName) = 0;
+    // "Cannot install files from '%s':" with the exception's texts; true to go on (the rest of
+    // the file is not installed), false to stop the run.
+    virtual bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) = 0;
     // The user asked to cancel: true when the setup is to be left.
     virtual bool ConfirmExit() = 0;
 

@@ -63,21 +63,33 @@ void InstallEntry::InstallMember() {
     PrepareDestination();
     try {
         source_.Extract(*this);
+    } catch (CFileException* e) {
+        // A file error names its file: the temporary file is the destination side.
+        outputFailed_ = e->m_strFileName == temporaryPath.Text();
+        DropTemporaryFile();
+        throw;
     } catch (...) {
-        if (IsOpen()) Abort();
-        RemoveFileForcibly(temporaryPath);
+        DropTemporaryFile();
         throw;
     }
     DecideAndCommit();
     RecordAndLink();
 }
 
+void InstallEntry::DropTemporaryFile() {
+    if (IsOpen()) Abort();
+    RemoveFileForcibly(temporaryPath);
+}
+
 void InstallEntry::PrepareDestination() {
     InstallPath directory(context_.destinations.GetPath(header_.destinationId));
-    bool ensuredNow = context_.folders.Ensure(directory);
     destinationPath = directory;
+    // A name that cannot be a file name is the archive's fault; what fails after it, the
+    // destination's.
     if (!destinationPath.SetFileName(GetMemberFileName()))
         CFileException::Throw(CFileException::badPath, header_.Name().c_str());
+    outputFailed_ = true;
+    bool ensuredNow = context_.folders.Ensure(directory);
     auto randomName = [](InstallPath& path) { path.MakeRandomName(false, 1); };
     temporaryPath = destinationPath;
     try {
@@ -93,6 +105,7 @@ void InstallEntry::PrepareDestination() {
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
     SetOutputPath(temporaryPath);
+    outputFailed_ = false;
 }
 
 InstallPath InstallEntry::FindExisting() const {
@@ -112,26 +125,29 @@ InstallPath InstallEntry::FindExisting() const {
 void InstallEntry::DecideAndCommit() {
     InstallPath existing = FindExisting();
     if (existing.IsEmpty()) {
-        Commit();
+        Commit(Decision::installed);
     } else if (context_.environment.IsNewer(existing, temporaryPath)) {
         replaced = 1;
         if (context_.environment.RemoveReplacedFile(existing))
-            Commit();
+            Commit(Decision::replaced);
         else
             KeepForRestart(existing);
     } else {
+        decision = Decision::keptExisting;
         RemoveFileForcibly(temporaryPath);
     }
 }
 
-void InstallEntry::Commit() {
+void InstallEntry::Commit(Decision placed) {
     if (temporaryPath.Rename(destinationPath.Text())) {
         installed = 1;
+        decision = placed;
         return;
     }
     // Something still holds the name (a copy in the other system folder, a file made meanwhile):
     // the new file is not installed and must not stay behind under its random name.
     installed = 0;
+    decision = Decision::notPlaced;
     RemoveFileForcibly(temporaryPath);
 }
 
@@ -140,9 +156,11 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
     // the new file is not installed; the log says so.
     installed = 0;
     if (!context_.environment.ReplaceAtRestart(temporaryPath, existing)) {
+        decision = Decision::notPlaced;
         RemoveFileForcibly(temporaryPath);
         return;
     }
+    decision = Decision::replaceAtRestart;
     // The new file is logged under its temporary name too, so that a removal before the restart
     // deletes it. A System-directory file is kept by the removal for the programs that share it,
     // and so is its replacement.

@@ -48,8 +48,25 @@ class InstallEntry : public ArchiveEntry {
     // Installs the member whose header the entry holds. A member with destination -1 is read
     // past and not installed. Throws what the expansion or the destination throws.
     void InstallMember();
-    // Both flags back to 0 for the next member.
-    void ResetFlags() { installed = replaced = 0; }
+    // What became of the member.
+    enum class Decision {
+        skipped,           // destination -1: read past, not installed
+        installed,         // put in place; no copy was there
+        replaced,          // put in place of an older copy
+        keptExisting,      // the existing copy is not older: the new file was dropped
+        replaceAtRestart,  // the older copy is in use: the system replaces it at the next start
+        notPlaced,         // expanded, but it could not be put in place: not installed
+    };
+
+    // Both flags back to 0 and the decision to skipped, for the next member.
+    void ResetFlags() {
+        installed = replaced = 0;
+        decision = Decision::skipped;
+        outputFailed_ = false;
+    }
+    // The member failed on the destination side: its folder or temporary file could not be made,
+    // or the expanded bytes could not be written to it.
+    bool OutputFailed() const { return outputFailed_; }
     // The expansion closes its output here: the member's time is set through the handle before
     // the close, so that ApplyTimeAndAttributes then finds it in place and writes only
     // attributes that differ.
@@ -71,19 +88,24 @@ class InstallEntry : public ArchiveEntry {
     InstallPath temporaryPath;
     std::int32_t installed = 0;
     std::int32_t replaced = 0;
+    Decision decision = Decision::skipped;
 
   private:
     void PrepareDestination();
     // The existing copy the new file is compared with, or an empty path.
     InstallPath FindExisting() const;
+    // Closes and removes the temporary file of a member that failed.
+    void DropTemporaryFile();
     void DecideAndCommit();
-    void Commit();
+    // Renames the new file into place; `placed` is the decision when that works.
+    void Commit(Decision placed);
     void KeepForRestart(const InstallPath& existing);
     void RecordAndLink();
 
     MultiFileReader& source_;
     std::string groupName_;
     InstallContext context_;
+    bool outputFailed_ = false;
 };
 
 // Removes a file, clearing its read-only bit first when a plain removal fails.

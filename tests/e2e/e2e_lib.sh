@@ -128,13 +128,13 @@ e2e_pixel() {
 }
 
 # e2e_cancel_yes [EXIT]: the robot lines that follow a click on Cancel: the exit question answered
-# Yes, page 116 closed with OK, and the program's end with a non-zero exit code (or EXIT).
+# Yes, page 116 closed with OK, and the program's end with the code of a cancelled run, 5 (or EXIT).
 e2e_cancel_yes() {
     cat <<ROBOT
 page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
 click 6
 page "Morvek Tandril Setup" -1 "*has NOT been properly installed*"
 click 1
-exit ${1:-nonzero}
+exit ${1:-5}
 ROBOT
 }

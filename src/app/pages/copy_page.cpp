@@ -45,6 +45,8 @@ int CopyPage::DoWork() {
     tables.logPath = *run.logPath;
     CopyEngine engine(*this, tables);
     CopyEngine::Outcome outcome = engine.Run(*run.sourceFiles);
+    run.filesNotInstalled += engine.FilesNotInstalled();
+    if (engine.RestartNeeded()) run.restartNeeded = true;
     Repaint();
     if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
 
@@ -77,7 +79,10 @@ InstallPath CopyPage::GetSourcePath() const {
 
 bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
     Repaint();
-    return ::FindSourceFile(Run(), name, disketteNumber);
+    if (::FindSourceFile(Run(), name, disketteNumber)) return true;
+    // The user refused the diskette.
+    Run().NoteStop(RunOutcome::cancelled);
+    return false;
 }
 
 bool CopyPage::IsAborted() const {
@@ -98,14 +103,18 @@ void CopyPage::PumpMessages() {
     ::PumpMessages();
 }
 
-bool CopyPage::AskContinue(CException* e, const std::string& fileName) {
+bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailure failure) {
     Repaint();
-    return ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+    if (ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str())) return true;
+    Run().NoteStop(StopReasonOf(failure));
+    return false;
 }
 
 bool CopyPage::ConfirmExit() {
     Repaint();
-    return InstallPage::ConfirmExit();
+    if (!InstallPage::ConfirmExit()) return false;
+    Run().NoteStop(RunOutcome::cancelled);
+    return true;
 }
 
 bool CopyPage::IsNewer(const InstallPath& existing, const InstallPath& fresh) {

@@ -30,7 +30,7 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     void SetAborted() override;
     void PumpMessages() override;
     bool TakeCancelRequest() override;
-    bool AskContinue(CException* e, const std::string& fileName) override;
+    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override;
     bool ConfirmExit() override;
     bool IsNewer(const InstallPath& existing, const InstallPath& fresh) override;
     void AddSharedUse(const InstallPath& file) override;

@@ -39,6 +39,7 @@ void RemovingPage::HandleCancelRequest() {
     if (!cancelRequest) return;
     // Once the user has chosen to leave, further clicks ask nothing more.
     if (nextId != kNotInstalledPage && ConfirmExit()) {
+        Run().NoteStop(RunOutcome::cancelled);
         Run().SetAborted();
         nextId = kNotInstalledPage;
     }

@@ -67,7 +67,9 @@ void InstallPage::OnOK() {
 
 void InstallPage::OnCancel() {
     if (retired_) return;
-    if (ConfirmExit()) AbandonSetup();
+    if (!ConfirmExit()) return;
+    run_.NoteStop(RunOutcome::cancelled);
+    AbandonSetup();
 }
 
 bool InstallPage::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -109,7 +111,11 @@ void InstallPage::RunWork() {
     }
     working_ = false;
 
-    if (failure != nullptr) ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
+    if (failure != nullptr) {
+        // A removal reads no media: its failures are plain failures.
+        run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
+        ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
+    }
     if (retired_) {
         // The run has moved on while the work ran: only the window is left to go. Destroying it
         // deletes this object.

@@ -53,7 +53,8 @@ int SetupApp::ExitInstance() {
     }
     if (run.notifyThread != 0) PostThreadMessageA(run.notifyThread, kSetupEndedMessage, 0, 0);
     if (run.RemoveMode()) RunUninstaller();
-    return SetupRun::ExitCode(started_, run.aborted, LastShownPageId(), CWinApp::ExitInstance());
+    // The outcome decides the code; the message loop always ends with 0.
+    return run.ExitCode(started_, LastShownPageId());
 }
 
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {

@@ -14,7 +14,7 @@ backdrop $rect
 signal $ready
 waitfile $shot_done
 click 2
-$(e2e_cancel_yes 1)
+$(e2e_cancel_yes)
 ROBOT
 )
 e2e_robot_start "$script" 'A:\setup.exe'

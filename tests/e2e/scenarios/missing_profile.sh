@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Agreeing without a profile beside setup.exe: page 114 fails, the error dialog opens compact with
 # "Setup cannot continue" and "Incomplete or missing profile."; More>> shows the long text and the
-# error information; OK leads to page 116.
+# error information; OK leads to page 116, and the exit code is 7 (damaged or unreadable media).
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_disk A >/dev/null
 script=$(e2e_script missing_profile <<'ROBOT'
@@ -33,7 +33,7 @@ click 1
 gone
 page "Morvek Tandril Setup" -1 "*NOT been properly installed*"
 click 1
-exit 1
+exit 7
 ROBOT
 )
 e2e_robot "$script" 'A:\setup.exe'

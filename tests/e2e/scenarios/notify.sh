@@ -10,7 +10,7 @@ run() {
 start $option
 page "Welcome"
 click 2
-$(e2e_cancel_yes 1)
+$(e2e_cancel_yes)
 notified $expected
 ROBOT
 )

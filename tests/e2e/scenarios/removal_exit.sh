@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Option U starts a removal run at page 1545 (Cancel Setup leaves at once for page 116); at exit
-# the System directory's _virodir.exe is started with " /U /PP:" and the profile beside
-# setup.exe, whatever option D says.
+# Option U starts a removal run at page 1545 (Cancel Setup leaves at once for page 116; the exit
+# code is 5, cancelled); at exit the System directory's _virodir.exe is started with " /U /PP:" and
+# the profile beside setup.exe, whatever option D says.
 source "$(dirname "$0")/../e2e_lib.sh"
 e2e_disk A >/dev/null
 script=$(e2e_script removal <<'ROBOT'
@@ -10,7 +10,7 @@ page "Removing Morvek Tandril" -1 "You have chosen to remove Morvek Tandril."
 click 2
 page "Morvek Tandril Setup" -1 "*NOT been properly installed*"
 click 1
-exit 1
+exit 5
 ROBOT
 )
 e2e_robot "$script" 'A:\setup.exe'

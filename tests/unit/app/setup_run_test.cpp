@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/setup_run.h"
+#include "engine/copy_environment.h"
+#include "errors/setup_exceptions.h"
 #include "engine/uninstall_log.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
@@ -229,17 +231,77 @@ TEST(SetupRun, TheInstallDirectoryIsDestinationZeroOrEmptyWithoutIt) {
     EXPECT_EQ(run.InstallDirectory().Text(), "D:\\MVKCD\\");
 }
 
-TEST(SetupRun, ExitCodeIsZeroOnlyForACompletedRun) {
+TEST(SetupRun, TheExitCodeTellsTheOutcome) {
     struct Case {
+        const char* what;
         bool started, aborted;
-        int lastPage, expected;
+        int lastPage;
+        std::vector<RunOutcome> stops;  // noted in this order
+        int notInstalled;
+        bool restart;
+        int expected;
     };
     const Case cases[] = {
-        {true, false, 115, SetupRun::kExitCompleted}, {true, false, 1547, SetupRun::kExitCompleted},
-        {true, true, 115, SetupRun::kExitAbandoned},  {true, false, 116, SetupRun::kExitAbandoned},
-        {false, false, 0, SetupRun::kExitNotStarted}, {false, true, 116, SetupRun::kExitNotStarted},
+        {"install completed", true, false, 115, {}, 0, false, 0},
+        {"removal completed", true, false, 1547, {}, 0, false, 0},
+        {"files left out", true, false, 115, {}, 2, false, 3},
+        {"restart needed", true, false, 1547, {}, 0, true, 4},
+        {"files left out outweigh a restart", true, false, 115, {}, 1, true, 3},
+        {"abandoned without a reason", true, false, 116, {}, 0, false, 1},
+        {"aborted on a later page", true, true, 115, {}, 0, false, 1},
+        {"cancelled", true, true, 116, {RunOutcome::cancelled}, 0, false, 5},
+        {"diskette missing", true, true, 116, {RunOutcome::disketteMissing}, 0, false, 6},
+        {"damaged media, then Cancel",
+         true,
+         true,
+         116,
+         {RunOutcome::damagedMedia, RunOutcome::cancelled},
+         1,
+         true,
+         7},
+        {"write failure", true, true, 116, {RunOutcome::writeFailed}, 0, false, 8},
+        {"a stop noted in a run that completed",
+         true,
+         false,
+         115,
+         {RunOutcome::cancelled},
+         0,
+         false,
+         0},
+        {"never started", false, false, 0, {}, 0, false, 2},
+        {"never started, aborted", false, true, 116, {RunOutcome::cancelled}, 0, false, 2},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SetupRun::ExitCode(c.started, c.aborted, c.lastPage, 0), c.expected)
-            << c.started << c.aborted << c.lastPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetupRun run;
+        run.aborted = c.aborted;
+        for (RunOutcome stop : c.stops)
+            run.NoteStop(stop);
+        for (int i = 0; i < c.notInstalled; ++i)
+            run.NoteFileNotInstalled();
+        run.restartNeeded = c.restart;
+        EXPECT_EQ(run.ExitCode(c.started, c.lastPage), c.expected);
+        EXPECT_EQ(ExitCodeOf(run.Outcome(c.started, c.lastPage)), c.expected);
+    }
+}
+
+TEST(RunOutcome, StopReasonsOfFailures) {
+    EXPECT_EQ(StopReasonOf(CopyFailure::media), RunOutcome::damagedMedia);
+    EXPECT_EQ(StopReasonOf(CopyFailure::destination), RunOutcome::writeFailed);
+    EXPECT_EQ(StopReasonOf(CopyFailure::other), RunOutcome::failed);
+
+    CMultiFileException crc(CMultiFileException::crcMismatch);
+    CZLibException zlib(CZLibException::dataError);
+    CArchiveException archive(CArchiveException::endOfFile);
+    CInstallProfileException profile(CInstallProfileException::noDestinations);
+    CFileException file(CFileException::diskFull);
+    CMemoryException memory;
+    EXPECT_EQ(StopReasonOf(&crc), RunOutcome::damagedMedia);
+    EXPECT_EQ(StopReasonOf(&zlib), RunOutcome::damagedMedia);
+    EXPECT_EQ(StopReasonOf(&archive), RunOutcome::damagedMedia);
+    EXPECT_EQ(StopReasonOf(&profile), RunOutcome::damagedMedia);
+    // Outside the copy a file error cannot tell the media from the destination.
+    EXPECT_EQ(StopReasonOf(&file), RunOutcome::failed);
+    EXPECT_EQ(StopReasonOf(&memory), RunOutcome::failed);
+    EXPECT_EQ(StopReasonOf(static_cast<const CException*>(nullptr)), RunOutcome::failed);
 }

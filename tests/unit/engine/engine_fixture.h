@@ -40,8 +40,9 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
         cancelRequested = false;
         return requested;
     }
-    bool AskContinue(CException* e, const std::string& fileName) override {
+    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override {
         asked.push_back(fileName + ": " + Describe(e));
+        failures.push_back(failure);
         return continueAfterError;
     }
     bool ConfirmExit() override {
@@ -101,6 +102,7 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
 
     std::vector<std::string> found;
     std::vector<std::string> asked;
+    std::vector<CopyFailure> failures;  // where each failure asked about lies
     std::vector<std::string> compared;
     std::vector<std::string> sharedUses;
     std::vector<std::string> restartReplacements;

@@ -24,13 +24,15 @@ struct DecisionCase {
     std::string expectedContent;  // of APP\TOOL.DLL
     const char* expectedLog;
     std::vector<std::string> expectedFiles;  // in APP (a kept temporary file shows as "?")
+    int expectedNotInstalled;
+    bool expectedRestart;
 };
 
 TEST_F(EngineTest, MemberDecisions) {
     const DecisionCase cases[] = {
-        {"no existing copy", false, true, true, true, kNew, "0|1|0", {"TOOL.DLL"}},
-        {"existing copy newer", true, false, true, true, kOld, "0|0|0", {"TOOL.DLL"}},
-        {"existing copy older", true, true, true, true, kNew, "0|1|1", {"TOOL.DLL"}},
+        {"no existing copy", false, true, true, true, kNew, "0|1|0", {"TOOL.DLL"}, 0, false},
+        {"existing copy newer", true, false, true, true, kOld, "0|0|0", {"TOOL.DLL"}, 0, false},
+        {"existing copy older", true, true, true, true, kNew, "0|1|1", {"TOOL.DLL"}, 0, false},
         {"older copy in use, replaced at restart",
          true,
          true,
@@ -38,7 +40,9 @@ TEST_F(EngineTest, MemberDecisions) {
          true,
          kOld,
          "0|0|1",
-         {"?", "TOOL.DLL"}},
+         {"?", "TOOL.DLL"},
+         0,
+         true},
         {"older copy in use, no restart replacement",
          true,
          true,
@@ -46,7 +50,9 @@ TEST_F(EngineTest, MemberDecisions) {
          false,
          kOld,
          "0|0|1",
-         {"TOOL.DLL"}},
+         {"TOOL.DLL"},
+         1,
+         false},
     };
     int number = 0;
     for (const DecisionCase& c : cases) {
@@ -68,6 +74,8 @@ TEST_F(EngineTest, MemberDecisions) {
 
         EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
         EXPECT_FALSE(environment.aborted);
+        EXPECT_EQ(engine->FilesNotInstalled(), c.expectedNotInstalled);
+        EXPECT_EQ(engine->RestartNeeded(), c.expectedRestart);
         EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
         EXPECT_EQ(LogRecord(section, "TOOL.DLL"), c.expectedLog);
         if (c.existing) {
@@ -214,10 +222,33 @@ TEST_F(EngineTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
 
     EXPECT_EQ(environment.asked, (std::vector<std::string>{"BAD.1: CMultiFileException 5",
                                                            "CUT.1: CZLibException 4"}));
+    EXPECT_EQ(environment.failures,
+              (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
+    // Each Continue leaves the rest of its file out.
+    EXPECT_EQ(engine->FilesNotInstalled(), 2);
     EXPECT_FALSE(environment.aborted);
     // The rest of the damaged archive is skipped; the next source file goes on.
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"GOOD.TXT", "PLAIN.TXT"}));
     EXPECT_EQ(LogRecord("Main", "BAD.TXT"), "");
+}
+
+TEST_F(EngineTest, FailuresOfTheDestinationAreToldFromThoseOfTheMedia) {
+    // Destination 1 names a folder where a plain file stands: no member can be written there. A
+    // member name that cannot be a file name is the archive's fault.
+    dir.WriteFile("BLOCKED", "a file, not a folder");
+    destinations.SetPath(1, dir / "BLOCKED\\SUB\\");
+    FileGroup& group = AddGroup("Main");
+    WriteArchive("WRITE.1", {Member("DATA.TXT", "bytes", 1)});
+    WriteArchive("NAME.1", {Member("..", "bytes", 0)});
+    AddSourceFile("WRITE.1", SourceFile::kArchive, 10, 1, false, 0, group);
+    AddSourceFile("NAME.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    EXPECT_EQ(environment.failures,
+              (std::vector<CopyFailure>{CopyFailure::destination, CopyFailure::media}));
+    EXPECT_EQ(engine->FilesNotInstalled(), 2);
+    EXPECT_TRUE(FilesIn("APP\\").empty());
 }
 
 TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {

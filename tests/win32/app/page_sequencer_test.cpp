@@ -88,8 +88,11 @@ void Define(int id, PageBehaviour behaviour) {
     };
 }
 
+// Each test's own run, so that what one run notes about its outcome is not seen by the next.
+std::unique_ptr<SetupRun> testRun;
+
 SetupRun& TestRun() {
-    return TestApp().run;
+    return *testRun;
 }
 
 class PageSequencerTest : public ::testing::Test {
@@ -100,6 +103,7 @@ class PageSequencerTest : public ::testing::Test {
         pagesDeleted = 0;
         ResetPageSequencer();
         SetPageFactory(&TestFactory);
+        testRun = std::make_unique<SetupRun>();
         SetPageRun(&TestRun());
         TestRun().batchMode = false;
         TestRun().aborted = false;
@@ -177,7 +181,7 @@ TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPage
     EXPECT_EQ(CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
     EXPECT_FALSE(TestRun().aborted);
-    EXPECT_EQ(SetupRun::ExitCode(true, TestRun().aborted, LastShownPageId(), 0), 0);
+    EXPECT_EQ(TestRun().ExitCode(true, LastShownPageId()), 0);
 }
 
 TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
@@ -204,8 +208,7 @@ TEST_F(PageSequencerTest, CancelAnsweredYesAbandonsTheRunOnPage116) {
     ASSERT_EQ(CurrentId(), kNotInstalled);
     EXPECT_EQ(CurrentPage()->previousId, kFirst);
     EXPECT_TRUE(TestRun().aborted);
-    EXPECT_EQ(SetupRun::ExitCode(true, TestRun().aborted, LastShownPageId(), 0),
-              SetupRun::kExitAbandoned);
+    EXPECT_EQ(TestRun().Outcome(true, LastShownPageId()), RunOutcome::cancelled);
 }
 
 TEST_F(PageSequencerTest, CancelAnsweredNoKeepsThePage) {

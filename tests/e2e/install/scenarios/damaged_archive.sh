@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A damaged archive (a stored byte of its first member changed): the question "Cannot install
 # files from 'PROGRAM.AR1':" with the CRC text; Continue skips the rest of that archive and goes on
-# with the next source file, the run completes. No temporary file and no record of the damaged
-# member stay behind.
+# with the next source file, the run completes with the code for files not installed (3). No
+# temporary file and no record of the damaged member stay behind.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
@@ -18,7 +18,7 @@ page "Warning" 141 "Cannot install files from 'PROGRAM.AR1':"
 text 140 "Archive file damaged (CRC Mismatch)*"
 text 1 "Continue Operation"
 click 1
-exit 0
+exit 3
 ROBOT
 )
 e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "the robot failed"

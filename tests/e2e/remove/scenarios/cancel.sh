@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cancel while files are removed asks whether to leave. No: the removal goes on and reaches page
-# 1547. Yes: files, items and folders are still removed, but the run ends on page 116 with a
-# non-zero exit code and the registry entries stay. The log holds a few thousand entries of
-# missing files so that the removal is still running when the robot clicks Cancel.
+# 1547. Yes: files, items and folders are still removed, but the run ends on page 116 with the
+# exit code of a cancelled run (5) and the registry entries stay. The log holds a few thousand
+# entries of missing files so that the removal is still running when the robot clicks Cancel.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../remove_lib.sh"
 
@@ -37,7 +37,7 @@ cancel_run 7 "*has been removed from your computer.*" 0  # No
 ! reg_key_exists "$UNINSTALL_KEY" || e2e_fail "No: the Uninstall key stays"
 ! reg_key_exists "$APP_PATHS_KEY" || e2e_fail "No: the App Paths key stays"
 
-cancel_run 6 "*NOT been properly installed*" nonzero  # Yes
+cancel_run 6 "*NOT been properly installed*" 5  # Yes
 reg_key_exists "$UNINSTALL_KEY" || e2e_fail "Yes: the Uninstall key is gone"
 reg_key_exists "$APP_PATHS_KEY" || e2e_fail "Yes: the App Paths key is gone"
 e2e_log "cancel answered No finished the removal; answered Yes kept the registry entries"

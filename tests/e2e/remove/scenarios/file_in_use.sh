@@ -2,7 +2,7 @@
 # A removal while another program holds a logged file open: that file is left to the system to
 # delete at its next start (PendingFileRenameOperations names it with an empty target), and so are
 # the destination folders it alone keeps; everything else is removed, page 1547 adds that a restart
-# completes the removal, and the exit code is 0. Wine's restart then deletes what was left.
+# completes the removal, and the exit code is 4 (restart needed). Wine's restart then deletes what was left.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../remove_lib.sh"
 : "${HOLD_FILE:?HOLD_FILE must name hold_file.exe}"
@@ -25,7 +25,7 @@ page "Morvek Tandril Setup" -1 "*has been removed from your computer.*"
 visible 1032
 text 1032 "Restart your computer to complete the removal."
 click 1
-exit 0
+exit 4
 ROBOT
 )" 'C:\PROD\SETUP.EXE' || e2e_fail "the removal of a file in use did not go as expected"
 touch "$DRIVE_C/held.release"
