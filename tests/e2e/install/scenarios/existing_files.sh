@@ -3,8 +3,9 @@
 # 0|0|0), an older README.TXT is replaced (0|1|1), an older read-only RAW.BIN that cannot be
 # deleted is replaced at the next system start (1|0|1, the new file waiting under its random
 # name, which the log records too), a newer TOOL.DLL in the Windows directory is found before the
-# System directory and kept (-3|0|0) while its SharedDLLs count still goes from 3 to 4. A removal
-# before the restart deletes the waiting file as well.
+# System directory and kept (-3|0|0) while its SharedDLLs count still goes from 3 to 4. The run
+# ends with the restart-needed code 4. A removal before the restart deletes the waiting file as
+# well.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
@@ -25,7 +26,7 @@ wine reg add "$SHARED_DLLS_KEY" /v 'C:\windows\system32\TOOL.DLL' /t REG_DWORD /
 script=$(e2e_script batch <<'ROBOT'
 timeout 60000
 start /B
-exit 0
+exit 4
 ROBOT
 )
 e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
