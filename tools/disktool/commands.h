@@ -6,3 +6,4 @@ int RunList(int argc, char** argv);     // list ARCHIVE
 int RunTest(int argc, char** argv);     // test ARCHIVE
 int RunExtract(int argc, char** argv);  // extract ARCHIVE OUTDIR
 int RunPlan(int argc, char** argv);     // plan PROFILE [--main C:\DIR]
+int RunCheck(int argc, char** argv);    // check SETDIR

@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"list", RunList, "list ARCHIVE            show the members of a (multi-part) archive"},
     {"test", RunTest, "test ARCHIVE            expand every member and check its CRC"},
     {"extract", RunExtract, "extract ARCHIVE OUTDIR  expand the members with their time stamps"},
+    {"check", RunCheck, "check SETDIR            verify a diskette set against its profile"},
     {"plan", RunPlan, "plan PROFILE [--main C:\\DIR]  show what an install would do"},
 };
 

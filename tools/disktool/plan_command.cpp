@@ -3,60 +3,13 @@
 // shows what an install would do.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "disktool/commands.h"
+#include "disktool/profile_tables.h"
 #include "errors/setup_exceptions.h"
-#include "os/os.h"
-#include "paths/install_path.h"
-#include "profile/destination_map.h"
-#include "profile/diskette_table.h"
-#include "profile/file_group.h"
-#include "profile/source_file_list.h"
-#include "profile/target_map.h"
 
 namespace {
-
-// The program path of the profile. Natively its folder becomes drive A, like a diskette.
-InstallPath ProfilePath(const std::string& argument) {
-    std::filesystem::path host = std::filesystem::absolute(argument);
-#ifdef _WIN32
-    return InstallPath(host.string());
-#else
-    os::MapDrive('A', host.parent_path().string());
-    return InstallPath("A:\\" + host.filename().string());
-#endif
-}
-
-struct ProfileTables {
-    DestinationMap destinations;
-    FileGroupMap groups;
-    TargetMap targets;
-    SourceFileList sourceFiles;
-    DisketteTable diskettes;
-};
-
-// The reading order of the setup's "Reading Setup information" page, then the choices of the
-// Select Directory page.
-void LoadAndPlan(ProfileTables& t, const InstallPath& profile, const std::string* mainDir) {
-    t.destinations.Load(profile);
-    t.groups.Load(profile);
-    t.targets.Load(profile);
-    t.sourceFiles.Load(profile, t.groups);
-    t.diskettes.Load(profile);
-
-    InstallPath main;
-    if (mainDir) {
-        main.SetDirectory(*mainDir);
-    } else {
-        main.SetDrive('C');
-        main.SetDirPart(t.destinations.GetRelative(0));
-    }
-    t.destinations.SetPath(0, main.Text());
-    t.destinations.ResolveAll();
-    SelectGroups(t.groups, 2);
-}
 
 std::string DestinationText(const DestinationMap& map, int id) {
     if (id == DestinationMap::kNotInstalledId) return "not copied";
@@ -145,10 +98,11 @@ int RunPlan(int argc, char** argv) {
     }
     if (!profileArgument) return PlanUsage();
 
-    InstallPath profile = ProfilePath(profileArgument);
+    InstallPath profile = ProfilePathFor(profileArgument);
     ProfileTables tables;
     try {
-        LoadAndPlan(tables, profile, haveMain ? &mainDir : nullptr);
+        tables.Load(profile);
+        tables.Resolve(haveMain ? &mainDir : nullptr);
     } catch (CException* e) {
         CXException* shown = e->IsKindOf(RuntimeClassOf<CXException>())
                                  ? static_cast<CXException*>(e)
