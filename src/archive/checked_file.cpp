@@ -22,7 +22,6 @@ unsigned CheckedFile::Read(void* buffer, unsigned count) {
             AfxThrowUserException();
         if (r < chunk && OnShortRead() != goOn) break;
     }
-    crc_ = UpdateEntryCrc(crc_, buffer, got);
     return got;
 }
 

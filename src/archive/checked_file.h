@@ -1,8 +1,8 @@
-// CheckedFile: a SetupFile that counts what passes through it, computes the entry CRC on the way
-// and calls hooks while reading: OnBlockBoundary every `blockSize` bytes delivered by Read, and
-// OnShortRead when the underlying file delivered fewer bytes than asked (the end of a part file).
-// The block hook's answer is how a read is stopped from outside: a hook that answers false ends
-// the read, and with it the codec and the member that pulled the bytes, with CUserException.
+// CheckedFile: a SetupFile that counts what passes through it, computes the entry CRC of what it
+// writes and calls hooks while reading: OnBlockBoundary every `blockSize` bytes delivered by Read,
+// and OnShortRead when the underlying file delivered fewer bytes than asked (the end of a part
+// file). The block hook's answer is how a read is stopped from outside: a hook that answers false
+// ends the read, and with it the codec and the member that pulled the bytes, with CUserException.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,9 @@ class CheckedFile : public SetupFile {
     explicit CheckedFile(std::int32_t blockSize = 0) : blockSize_(blockSize) {}
 
     // Fills `buffer` with up to `count` bytes, never crossing a block boundary in one plain read;
-    // calls the hooks as it goes and adds the delivered bytes to the CRC. Returns the bytes
-    // delivered: fewer than `count` only when OnShortRead answered stop. A closed file delivers 0.
+    // calls the hooks as it goes. Returns the bytes delivered: fewer than `count` only when
+    // OnShortRead answered stop. A closed file delivers 0. Read computes no CRC: only the CRC of
+    // the written bytes is ever checked, so a pass over the stored bytes would be wasted.
     // Throws CUserException, reading nothing more, when OnBlockBoundary answers false.
     unsigned Read(void* buffer, unsigned count) override;
     // Adds the bytes to the CRC, writes them all and counts them.
@@ -47,5 +48,5 @@ class CheckedFile : public SetupFile {
     std::int32_t blockSize_;
     std::int32_t readCount_ = 0;   // bytes delivered by Read since construction
     std::int32_t writeCount_ = 0;  // bytes accepted by Write since the last reset
-    std::uint32_t crc_ = 0;        // running entry CRC
+    std::uint32_t crc_ = 0;        // running entry CRC of the written bytes
 };

@@ -12,12 +12,14 @@ namespace {
 
 constexpr int kSlice = 16;
 
+// Built by the compiler: a table at a fixed address leaves the 32-bit build a register free in
+// the loop (no base pointer), and there is no first-use guard to race on.
 struct CrcTables {
-    std::uint32_t byte[256];
-    std::uint32_t data[kSlice][256];
-    std::uint32_t state[4][256];
+    std::uint32_t byte[256]{};
+    std::uint32_t data[kSlice][256]{};
+    std::uint32_t state[4][256]{};
 
-    CrcTables() {
+    constexpr CrcTables() {
         for (std::uint32_t i = 0; i < 256; ++i) {
             std::uint32_t c = i;
             for (int bit = 0; bit < 8; ++bit)
@@ -39,57 +41,56 @@ struct CrcTables {
     }
 
     // One update with a zero input byte: the map A.
-    std::uint32_t Step(std::uint32_t c) const { return byte[c & 0xFF] ^ ((c >> 6) & 0x00FFFFFFu); }
+    constexpr std::uint32_t Step(std::uint32_t c) const {
+        return byte[c & 0xFF] ^ ((c >> 6) & 0x00FFFFFFu);
+    }
 };
 
-// Eight bytes as a number whose low byte is the first of them, on any host.
-std::uint64_t Load64(const unsigned char* p) {
+constexpr CrcTables kTables{};
+
+// Four bytes as a number whose low byte is the first of them, on any host. Words of 32 bits keep
+// the 32-bit build in its registers (64-bit values there take pairs of them and double shifts).
+std::uint32_t Load32(const unsigned char* p) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
     return v;
 #else
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 #endif
-}
-
-const CrcTables& Tables() {
-    static const CrcTables tables;
-    return tables;
 }
 
 }  // namespace
 
 const std::uint32_t* EntryCrcTable() {
-    return Tables().byte;
+    return kTables.byte;
 }
 
 std::uint32_t UpdateEntryCrc(std::uint32_t crc, const void* data, std::size_t size) {
-    const CrcTables& t = Tables();
+    const CrcTables& t = kTables;
     const auto* p = static_cast<const unsigned char*>(data);
     while (size >= kSlice) {
-        const std::uint64_t lo = Load64(p);
-        const std::uint64_t hi = Load64(p + 8);
-        // The input terms do not depend on the CRC: four independent partial sums, which the
+        const std::uint32_t w0 = Load32(p);
+        const std::uint32_t w1 = Load32(p + 4);
+        const std::uint32_t w2 = Load32(p + 8);
+        const std::uint32_t w3 = Load32(p + 12);
+        // The input terms do not depend on the CRC: two independent partial sums, which the
         // processor works on while the state terms of the step before are still on their way.
-        std::uint32_t a = t.data[15][lo & 0xFF] ^ t.data[14][(lo >> 8) & 0xFF] ^
-                          t.data[13][(lo >> 16) & 0xFF] ^ t.data[12][(lo >> 24) & 0xFF];
-        std::uint32_t b = t.data[11][(lo >> 32) & 0xFF] ^ t.data[10][(lo >> 40) & 0xFF] ^
-                          t.data[9][(lo >> 48) & 0xFF] ^ t.data[8][lo >> 56];
-        std::uint32_t c = t.data[7][hi & 0xFF] ^ t.data[6][(hi >> 8) & 0xFF] ^
-                          t.data[5][(hi >> 16) & 0xFF] ^ t.data[4][(hi >> 24) & 0xFF];
-        std::uint32_t d = t.data[3][(hi >> 32) & 0xFF] ^ t.data[2][(hi >> 40) & 0xFF] ^
-                          t.data[1][(hi >> 48) & 0xFF] ^ t.data[0][hi >> 56];
+        std::uint32_t a = t.data[15][w0 & 0xFF] ^ t.data[14][(w0 >> 8) & 0xFF] ^
+                          t.data[13][(w0 >> 16) & 0xFF] ^ t.data[12][w0 >> 24];
+        a ^= t.data[11][w1 & 0xFF] ^ t.data[10][(w1 >> 8) & 0xFF] ^ t.data[9][(w1 >> 16) & 0xFF] ^
+             t.data[8][w1 >> 24];
+        std::uint32_t b = t.data[7][w2 & 0xFF] ^ t.data[6][(w2 >> 8) & 0xFF] ^
+                          t.data[5][(w2 >> 16) & 0xFF] ^ t.data[4][w2 >> 24];
+        b ^= t.data[3][w3 & 0xFF] ^ t.data[2][(w3 >> 8) & 0xFF] ^ t.data[1][(w3 >> 16) & 0xFF] ^
+             t.data[0][w3 >> 24];
 #if defined(__GNUC__)
         // Without this GCC folds all twenty terms into one serial chain, at half the speed.
-        __asm__("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d));
+        __asm__("" : "+r"(a), "+r"(b));
 #endif
         std::uint32_t state = t.state[0][crc & 0xFF] ^ t.state[1][(crc >> 8) & 0xFF] ^
                               t.state[2][(crc >> 16) & 0xFF] ^ t.state[3][crc >> 24];
-        crc = (state ^ (a ^ b)) ^ (c ^ d);
+        crc = state ^ a ^ b;
         p += kSlice;
         size -= kSlice;
     }

@@ -1,5 +1,6 @@
-// LzhCodec: method 3, the LZH method lh5 (LzhDecoder). The output goes out in chunks of at most
-// 8192 bytes from one array that doubles as the decoder's sliding window.
+// LzhCodec: method 3, the LZH method lh5 (LzhDecoder). The output goes out in chunks of up to
+// 64 KiB from one array that doubles as the decoder's sliding window. One codec serves any
+// number of members: decoder and window are made once.
 #pragma once
 
 #include <memory>

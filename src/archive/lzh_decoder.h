@@ -1,4 +1,4 @@
-// The decoder of the LZH method lh5: LZ77 over an 8192-byte window with match lengths 3 to 256,
+// The decoder of the LZH method lh5: LZ77 over an 8192-byte dictionary with match lengths 3 to 256,
 // whose literals/lengths, code lengths and distances are coded with static canonical Huffman codes
 // sent at the start of every block.
 //
@@ -16,7 +16,10 @@ class StreamCodec;
 
 class LzhDecoder {
   public:
-    static constexpr unsigned kWindowSize = 8192;
+    static constexpr unsigned kDictionarySize = 8192;  // the farthest a match reaches back
+    // The output ring: the decoder writes into it and matches read from it. Larger than the
+    // dictionary, so that each call hands the file a large block.
+    static constexpr unsigned kWindowSize = 65536;
     static constexpr unsigned kCharCount = 510;  // 256 literals and 254 match lengths
     static constexpr unsigned kCodeLengthCount = 19;
     static constexpr unsigned kPositionCount = 14;
@@ -27,8 +30,9 @@ class LzhDecoder {
 
     // Starts decoding `storedSize` bytes pulled through `source`'s ReadBlock.
     void Start(StreamCodec* source, std::uint32_t storedSize);
-    // Writes the next `n` (at most 8192) output bytes into window[0..n-1]. `window` is the same
-    // 8192-byte array on every call of one member: matches refer back into it.
+    // Writes the next `n` (at most kWindowSize) output bytes into window[0..n-1]. `window` is
+    // the same kWindowSize-byte array on every call of one member: matches refer back into it,
+    // with positions taken modulo its size.
     void Decode(unsigned n, unsigned char* window);
 
     // Builds the lookup table of `tableBits` bits for the canonical code given by `lengths`

@@ -41,8 +41,9 @@ bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
 void MultiFileReader::Extract(ArchiveEntry& entry) {
     entry.CreateOutput();
     const EntryHeader& header = entry.Header();
-    std::unique_ptr<StreamCodec> codec(CreateCodec(header.method, header.methodParameter));
+    StreamCodec* codec = CodecFor(header.method, header.methodParameter);
     if (!codec) throw new CMultiFileException(CMultiFileException::unknownMethod);
+    codec->SetEntryCrc(header.crc);
     entry_ = &entry;
     try {
         std::int32_t start = readCount_;
@@ -55,7 +56,6 @@ void MultiFileReader::Extract(ArchiveEntry& entry) {
         throw;
     }
     entry_ = nullptr;
-    codec.reset();
     entry.Close();
     entry.ApplyTimeAndAttributes();
     if (header.crc != 0 && header.crc != entry.GetCrc())
@@ -81,6 +81,15 @@ void MultiFileReader::SkipStoredBytes(std::uint32_t count) {
         if (got == 0) CFileException::Throw(CFileException::endOfFile, path_);
         count -= got;
     }
+}
+
+StreamCodec* MultiFileReader::CodecFor(std::uint32_t method, std::uint32_t parameter) {
+    for (const KeptCodec& kept : codecs_)
+        if (kept.method == method && kept.parameter == parameter) return kept.codec.get();
+    std::unique_ptr<StreamCodec> codec(CreateCodec(method, parameter));
+    if (!codec) return nullptr;
+    codecs_.push_back(KeptCodec{method, parameter, std::move(codec)});
+    return codecs_.back().codec.get();
 }
 
 StreamCodec* MultiFileReader::CreateCodec(std::uint32_t method, std::uint32_t) {

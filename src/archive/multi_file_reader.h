@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/archive_entry.h"
 #include "archive/checked_file.h"
@@ -37,7 +39,8 @@ class MultiFileReader : public CheckedFile {
     // not expanded. The bytes go through Read, so block hooks and part switching run as usual.
     void SkipMember(ArchiveEntry& entry);
 
-    // A new codec for method 2, 3 or 4, or null for any other method.
+    // A new codec for method 2, 3 or 4, or null for any other method. The reader asks once per
+    // method and keeps the codec for the members that follow (its buffers and tables with it).
     virtual StreamCodec* CreateCodec(std::uint32_t method, std::uint32_t parameter);
     // Part switching: closes the finished part file; when the member being read continues, opens
     // the next part (FindNextPart), checks its header and answers goOn; otherwise stop.
@@ -55,8 +58,16 @@ class MultiFileReader : public CheckedFile {
     void OpenPart(const InstallPath& path);
 
   private:
+    // The codec kept for a method, made on first use; null when CreateCodec has none.
+    StreamCodec* CodecFor(std::uint32_t method, std::uint32_t parameter);
     // Reads and drops `count` stored bytes through Read; CFileException cause 14 when they end.
     void SkipStoredBytes(std::uint32_t count);
 
     ArchiveEntry* entry_ = nullptr;  // present only during Extract and SkipMember
+    struct KeptCodec {
+        std::uint32_t method;
+        std::uint32_t parameter;
+        std::unique_ptr<StreamCodec> codec;
+    };
+    std::vector<KeptCodec> codecs_;
 };

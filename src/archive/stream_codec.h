@@ -1,6 +1,6 @@
 // StreamCodec: turns the stored bytes of one archive member into its file bytes. Codecs pull
-// stored bytes through the source's Read (so the reader's CRC, block hook and part switching
-// apply) and push file bytes through the destination's Write (which computes the entry CRC).
+// stored bytes through the source's Read (so the reader's block hook and part switching apply) and
+// push file bytes through the destination's Write (which computes the entry CRC).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ class StreamCodec {
     // block hook) throws through the codec's work like any other failure.
     virtual void Expand(CheckedFile* source, CheckedFile* destination, std::uint32_t storedSize,
                         std::uint32_t expandedSize);
+    // The entry CRC that the expanded bytes of the next Expand will be checked against, 0 when
+    // they are not checked. A codec may leave its own check to it.
+    void SetEntryCrc(std::uint32_t crc) { entryCrc_ = crc; }
 
   protected:
     // The codec's own work.
@@ -31,4 +34,5 @@ class StreamCodec {
 
     CheckedFile* source_ = nullptr;       // not owned; set while expanding
     CheckedFile* destination_ = nullptr;  // not owned; set while expanding
+    std::uint32_t entryCrc_ = 0;
 };

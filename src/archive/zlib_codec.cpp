@@ -37,16 +37,50 @@ void ZLibCodec::MapZLibResult(int result) {
     }
 }
 
-void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
+int ZLibCodec::CheckHeader(unsigned char cmf, unsigned char flg) {
+    // zlib's own checks, in its order: the check bits, the method (8, deflate), the window size
+    // (at most 32 KiB), then the preset dictionary flag.
+    if ((cmf << 8 | flg) % 31 != 0 || (cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) + 8 > MAX_WBITS)
+        return Z_DATA_ERROR;
+    return (flg & 0x20) ? Z_NEED_DICT : Z_OK;
+}
+
+void ZLibCodec::StartStream(bool raw) {
     z_stream& z = *stream_;
+    const int windowBits = raw ? -MAX_WBITS : MAX_WBITS;
+    if (streamOpen_) {
+        MapZLibResult(inflateReset2(&z, windowBits));
+        return;
+    }
     std::memset(&z, 0, sizeof z);
     z.opaque = this;
-    MapZLibResult(inflateInit(&z));
+    MapZLibResult(inflateInit2(&z, windowBits));
     streamOpen_ = true;
+}
+
+std::uint32_t ZLibCodec::ReadHeader(std::uint32_t storedSize) {
+    unsigned char header[2];
+    unsigned have = 0;
+    while (have < 2 && have < storedSize) {
+        unsigned got = ReadBlock(header + have, 2 - have);
+        if (got == 0) break;
+        have += got;
+    }
+    // A source that runs dry here leaves inflate no progress to make, as it would in the stream.
+    if (have < 2) MapZLibResult(Z_BUF_ERROR);
+    MapZLibResult(CheckHeader(header[0], header[1]));
+    return have;
+}
+
+void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
+    const bool raw = entryCrc_ != 0;
+    StartStream(raw);
+    z_stream& z = *stream_;
+    std::uint32_t inputTotal = 0;
+    if (raw && expandedSize != 0) inputTotal = ReadHeader(storedSize);
 
     z.next_in = input_.get();
     z.avail_in = 0;
-    std::uint32_t inputTotal = 0;
     z.next_out = output_.get();
     z.avail_out = kOutputSize;
     while (static_cast<std::uint32_t>(z.total_out) != expandedSize) {
@@ -66,7 +100,6 @@ void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
         if (result == Z_STREAM_END) break;
         MapZLibResult(result);
     }
+    // A raw stream ends before the 4-byte trailer; the reader skips what the codec left.
     WriteBlock(output_.get(), kOutputSize - z.avail_out);
-    streamOpen_ = false;
-    MapZLibResult(inflateEnd(&z));
 }

@@ -26,13 +26,20 @@ TEST(EntryCrc, KnownValues) {
     EXPECT_EQ(UpdateEntryCrc(0, "", 0), 0u);
 }
 
-TEST(EntryCrc, SlicedUpdateFollowsTheByteRuleForEveryLengthAndSplit) {
-    std::string data = SampleBytes(300, 7, false);
-    for (std::size_t length = 0; length <= data.size(); ++length) {
-        std::string piece = data.substr(0, length);
-        ASSERT_EQ(UpdateEntryCrc(0, piece.data(), piece.size()), ReferenceCrc(piece))
-            << "length " << length;
-    }
+TEST(EntryCrc, SlicedUpdateFollowsTheByteRuleForEveryLengthAlignmentAndSplit) {
+    std::string data = SampleBytes(316, 7, false);
+    // Every start within 16 bytes of an aligned one, every length up to 300, from a CRC that is
+    // not 0 as well: the sliced steps, the byte tail and the state terms all take part.
+    for (std::size_t start = 0; start < 16; ++start)
+        for (std::size_t length = 0; length <= 300; ++length) {
+            std::string piece = data.substr(start, length);
+            const std::uint32_t from = ReferenceCrc(data.substr(0, start));
+            ASSERT_EQ(UpdateEntryCrc(0, data.data() + start, length), ReferenceCrc(piece))
+                << "start " << start << " length " << length;
+            ASSERT_EQ(UpdateEntryCrc(from, data.data() + start, length),
+                      ReferenceCrc(data.substr(0, start + length)))
+                << "start " << start << " length " << length;
+        }
     // Continuing a CRC over pieces of any size gives the CRC of the whole.
     std::string big = SampleBytes(100000, 3, true);
     std::uint32_t whole = ReferenceCrc(big);

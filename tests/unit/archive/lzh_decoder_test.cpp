@@ -66,12 +66,9 @@ TEST(LzhDecoder, ExpandsTheIndependentEncodersCorpusByteExactly) {
             std::string out = Expand(stream, fixture.expandedSize, piece, &writes);
             ASSERT_EQ(out.size(), fixture.expandedSize) << fixture.name << " piece " << piece;
             ASSERT_EQ(Crc32Of(out), fixture.crc32) << fixture.name << " piece " << piece;
-            // Whole 8192-byte chunks, then the rest.
+            // Whole windows, then the rest.
             for (std::size_t w = 0; w + 1 < writes.size(); ++w)
-                ASSERT_EQ(writes[w], 8192u) << fixture.name;
-            if (fixture.expandedSize == 8193) {
-                EXPECT_EQ(writes, (std::vector<unsigned>{8192, 1}));
-            }
+                ASSERT_EQ(writes[w], LzhDecoder::kWindowSize) << fixture.name;
         }
     }
 }
@@ -142,8 +139,9 @@ TEST(LzhDecoder, MatchAcrossTheChunkEndFinishesInTheNextChunk) {
     // Code lengths: value 2 (zero run) code 0, value 3 (length 1) code 10, value 4 (length 2)
     // code 11. Characters: match length 3 code 0, 'A' code 10, 'B' code 11. Distances: 4 + 2 bits.
     BitWriter bits;
-    const unsigned literals = 8191;
-    bits.Put(literals + 2, 16);
+    // The first match starts two bytes before the end of the window (65536 symbols: count 0).
+    const unsigned literals = LzhDecoder::kWindowSize - 2;
+    bits.Put((literals + 2) & 0xFFFF, 16);
     bits.Put(5, 5);
     bits.Put(0, 3);
     bits.Put(0, 3);
@@ -175,7 +173,7 @@ TEST(LzhDecoder, MatchAcrossTheChunkEndFinishesInTheNextChunk) {
     }
     std::vector<unsigned> writes;
     EXPECT_EQ(Expand(bits.Bytes(), literals + 6, 1u << 30, &writes), expected);
-    EXPECT_EQ(writes, (std::vector<unsigned>{8192, 5}));
+    EXPECT_EQ(writes, (std::vector<unsigned>{LzhDecoder::kWindowSize, 4}));
 }
 
 TEST(LzhDecoder, RefusesInconsistentTablesWithoutWritingOutsideThem) {

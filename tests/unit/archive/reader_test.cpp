@@ -39,25 +39,32 @@ std::string ExtractNext(MultiFileReader& reader, ArchiveEntry& entry, const Temp
 }  // namespace
 
 TEST(MultiFileReader, ExtractsEveryMethodWithTimeAndAttributes) {
+    // Methods come back after others: the codec a reader keeps for a method serves each of its
+    // members afresh (window, tables, zlib state).
     TempDir dir;
     std::string text = SampleBytes(30000, 1, true);
     std::string noise = SampleBytes(9000, 2, false);
-    std::string lzhContent;
-    std::vector<TestMember> members = {
-        StoredMember("SUB\\PLAIN.TXT", text), ZlibMember("PACKED.BIN", noise),
-        LzhMember("LZH.TXT", FixtureNamed("text"), &lzhContent), StoredMember("EMPTY.TXT", "")};
+    std::string lzhText, lzhBinary;
+    std::vector<TestMember> members = {StoredMember("SUB\\PLAIN.TXT", text),
+                                       ZlibMember("PACKED.BIN", noise),
+                                       LzhMember("LZH.TXT", FixtureNamed("text"), &lzhText),
+                                       StoredMember("EMPTY.TXT", ""),
+                                       LzhMember("LZH.BIN", FixtureNamed("binary"), &lzhBinary),
+                                       ZlibMember("UNCHECKED.TXT", text, 9),
+                                       ZlibMember("AGAIN.BIN", noise, 1)};
     members[1].header.attributes = 0x21;  // read-only and archive
     members[2].header.modifiedTime = 1234567890;
+    members[5].header.crc = 0;  // inflated with its Adler-32 check, between two raw ones
     WriteParts(dir, "SET.AR1", MemberStream(members));
 
     MultiFileReader reader;
     reader.OpenArchive((dir / "SET.AR1").c_str());
     ArchiveEntry entry;
-    const std::string expected[] = {text, noise, lzhContent, ""};
-    for (int i = 0; i < 4; ++i) {
+    const std::string expected[] = {text, noise, lzhText, "", lzhBinary, text, noise};
+    for (std::size_t i = 0; i < members.size(); ++i) {
         std::string out = "OUT" + std::to_string(i);
         EXPECT_EQ(ExtractNext(reader, entry, dir, out), expected[i]) << i;
-        EXPECT_EQ(entry.GetCrc(), members[i].header.crc);
+        EXPECT_EQ(entry.GetCrc(), EntryCrcOf(expected[i]));
         EXPECT_EQ(entry.GetWriteCount(), static_cast<std::int32_t>(expected[i].size()));
         CFileStatus status;
         ASSERT_TRUE(CFile::GetStatus((dir / out).c_str(), status));
@@ -224,6 +231,72 @@ TEST(MultiFileReader, CrcAndMethodFailuresLeaveAClosedStampedFile) {
             EXPECT_EQ(status.m_mtime, c.member.header.modifiedTime);
         }
     }
+}
+
+TEST(MultiFileReader, EveryZlibMemberKeepsACheckOfItsBytes) {
+    // A member with an entry CRC is inflated raw and checked by that CRC; a member without one
+    // (CRC 0) keeps the Adler-32 check of its zlib stream. Level 0 stores the bytes as they are,
+    // so that a changed byte of content is no error of the deflate data.
+    const std::string data = SampleBytes(5000, 11, true);
+    const TestMember good = ZlibMember("Z.TXT", data, 0);
+    TestMember content = good;
+    content.stored[1000] = static_cast<char>(content.stored[1000] ^ 0x40);
+    TestMember trailer = good;
+    trailer.stored.back() = static_cast<char>(trailer.stored.back() ^ 0x01);
+    struct Case {
+        const char* what;
+        TestMember member;
+        bool withCrc;
+        Thrown expected;
+    };
+    const Case cases[] = {
+        {"changed content, entry CRC", content, true, {"CMultiFileException", 5}},
+        {"changed content, no entry CRC", content, false, {"CZLibException", 3}},
+        {"changed trailer, entry CRC", trailer, true, {}},
+        {"changed trailer, no entry CRC", trailer, false, {"CZLibException", 3}},
+        {"intact, no entry CRC", good, false, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TestMember member = c.member;
+        if (!c.withCrc) member.header.crc = 0;
+        WriteParts(dir, "SET.AR1", MemberStream({member, StoredMember("NEXT.TXT", "next")}));
+        MultiFileReader reader;
+        reader.OpenArchive((dir / "SET.AR1").c_str());
+        ArchiveEntry entry;
+        ASSERT_TRUE(reader.ReadNextEntry(entry));
+        entry.SetOutputPath((dir / "OUT").c_str());
+        EXPECT_EQ(Catch([&] { reader.Extract(entry); }), c.expected) << c.what;
+        entry.Abort();
+        // A member refused by its CRC, or accepted, leaves the reader at the next header.
+        if (c.expected.kind != "CZLibException") {
+            EXPECT_EQ(ExtractNext(reader, entry, dir, "N"), "next") << c.what;
+        }
+    }
+}
+
+TEST(MultiFileReader, CodecsStartAfreshAfterAMemberRefusedByItsCrc) {
+    TempDir dir;
+    std::string text = SampleBytes(20000, 12, true);
+    std::string lzhContent;
+    TestMember zlibBad = ZlibMember("ZBAD.TXT", text, 0);
+    zlibBad.stored[3000] = static_cast<char>(zlibBad.stored[3000] ^ 0x40);
+    TestMember lzhBad = LzhMember("LBAD.TXT", FixtureNamed("text"), &lzhContent);
+    lzhBad.header.crc ^= 1;
+    TestMember lzhGood = LzhMember("L.TXT", FixtureNamed("text"), &lzhContent);
+    WriteParts(dir, "SET.AR1",
+               MemberStream({zlibBad, lzhBad, ZlibMember("Z.TXT", text, 6), lzhGood}));
+    MultiFileReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    for (const char* name : {"ZBAD", "LBAD"}) {
+        ASSERT_TRUE(reader.ReadNextEntry(entry));
+        entry.SetOutputPath((dir / name).c_str());
+        EXPECT_EQ(Catch([&] { reader.Extract(entry); }), (Thrown{"CMultiFileException", 5}));
+    }
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "Z"), text);
+    EXPECT_EQ(ExtractNext(reader, entry, dir, "L"), lzhContent);
+    EXPECT_FALSE(reader.ReadNextEntry(entry));
 }
 
 TEST(MultiFileReader, MissingNextPartFailsTheMember) {

@@ -7,9 +7,11 @@
 
 namespace {
 
+// With an entry CRC (not 0) the codec inflates raw after the header; without, the zlib stream.
 std::string Inflate(const std::string& stream, std::uint32_t expandedSize, unsigned piece,
-                    std::size_t* consumed = nullptr) {
+                    std::size_t* consumed = nullptr, std::uint32_t entryCrc = 0) {
     MemoryCodec<ZLibCodec> codec(stream, piece);
+    codec.SetEntryCrc(entryCrc);
     codec.Run(static_cast<std::uint32_t>(stream.size()), expandedSize);
     if (consumed) *consumed = codec.Consumed();
     return codec.output;
@@ -24,33 +26,71 @@ TEST(ZLibCodec, ExpandsZlibsOwnOutputByteExactlyFromPiecesOfAnySize) {
                 std::string data = SampleBytes(size, static_cast<unsigned>(size) + level, text);
                 std::string stream = ZlibCompress(data, level);
                 for (unsigned piece : {1u << 30, 1u, 7u, 4000u})
-                    ASSERT_EQ(Inflate(stream, static_cast<std::uint32_t>(size), piece), data)
-                        << "size " << size << " level " << level << " piece " << piece;
+                    for (std::uint32_t crc : {0u, EntryCrcOf(data) | 1u})
+                        ASSERT_EQ(
+                            Inflate(stream, static_cast<std::uint32_t>(size), piece, nullptr, crc),
+                            data)
+                            << "size " << size << " level " << level << " piece " << piece
+                            << " crc " << crc;
             }
 }
 
-TEST(ZLibCodec, DamagedAndTruncatedStreamsThrow) {
+TEST(ZLibCodec, DamagedAndTruncatedStreamsThrowTheSameWithOrWithoutAnEntryCrc) {
     std::string data = SampleBytes(50000, 1, true);
     std::string stream = ZlibCompress(data, 6);
-
-    std::string badHeader = stream;
-    badHeader[1] = static_cast<char>(badHeader[1] ^ 0x01);  // header check fails
+    // A header byte pair with a valid check: CMF, then FLG made to a multiple of 31.
+    auto header = [&](unsigned cmf, unsigned flagBits) {
+        unsigned flg = flagBits;
+        flg += 31 - (cmf << 8 | flg) % 31;
+        std::string s = stream;
+        s[0] = static_cast<char>(cmf);
+        s[1] = static_cast<char>(flg);
+        return s;
+    };
+    std::string badCheck = stream;
+    badCheck[1] = static_cast<char>(badCheck[1] ^ 0x01);
     std::string badBlock = stream;
     badBlock[2] = 0x07;  // last block of the reserved type 3
     const Thrown dataError{"CZLibException", 3};
-    EXPECT_EQ(Catch([&] { Inflate(badHeader, 50000, 4096); }), dataError);
-    EXPECT_EQ(Catch([&] { Inflate(badBlock, 50000, 4096); }), dataError);
+    const Thrown noProgress{"CZLibException", 4};
+    struct Case {
+        const char* what;
+        std::string stream;
+        Thrown expected;
+    };
+    const Case cases[] = {
+        {"header check fails", badCheck, dataError},
+        {"method 7", header(0x77, 0), dataError},
+        {"window of 64 KiB", header(0x88, 0), dataError},
+        {"preset dictionary", header(0x78, 0x20), {"CZLibException", 1}},
+        {"reserved block type", badBlock, dataError},
+        // The source runs dry: inflate can make no progress.
+        {"truncated", stream.substr(0, stream.size() / 2), noProgress},
+        {"one byte", stream.substr(0, 1), noProgress},
+        {"no bytes", "", noProgress},
+    };
+    for (const Case& c : cases)
+        for (std::uint32_t crc : {0u, EntryCrcOf(data)})
+            for (unsigned piece : {4096u, 1u})
+                EXPECT_EQ(Catch([&] { Inflate(c.stream, 50000, piece, nullptr, crc); }), c.expected)
+                    << c.what << " crc " << crc << " piece " << piece;
+}
 
-    // The source runs dry: inflate can make no progress.
-    std::string truncated = stream.substr(0, stream.size() / 2);
-    EXPECT_EQ(Catch([&] { Inflate(truncated, 50000, 4096); }), (Thrown{"CZLibException", 4}));
+TEST(ZLibCodec, RawInflationLeavesTheTrailerToTheEntryCrc) {
+    std::string data = SampleBytes(3000, 4, true);
+    std::string stream = ZlibCompress(data, 6);
+    stream.back() = static_cast<char>(stream.back() ^ 0x01);  // Adler-32 no longer matches
+    EXPECT_EQ(Inflate(stream, 3000, 4096, nullptr, EntryCrcOf(data)), data);
+    EXPECT_EQ(Catch([&] { Inflate(stream, 3000, 4096); }), (Thrown{"CZLibException", 3}));
 }
 
 TEST(ZLibCodec, EmptyMemberReadsNoStoredBytes) {
     std::string stream = ZlibCompress("", 6);
-    std::size_t consumed = 99;
-    EXPECT_EQ(Inflate(stream, 0, 4096, &consumed), "");
-    EXPECT_EQ(consumed, 0u);
+    for (std::uint32_t crc : {0u, 1u}) {
+        std::size_t consumed = 99;
+        EXPECT_EQ(Inflate(stream, 0, 4096, &consumed, crc), "");
+        EXPECT_EQ(consumed, 0u);
+    }
 }
 
 TEST(ZLibCodec, MapsEveryZlibResult) {
