@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "disktool/archive_writer.h"
+#include "disktool/build_images.h"
 #include "disktool/commands.h"
 #include "disktool/manifest.h"
 #include "disktool/part_finder.h"
@@ -176,6 +177,7 @@ int RunBuild(int argc, char** argv) {
     std::vector<const char*> positional;
     std::uint64_t capacity = 0, cluster = 0;
     std::string setupProgram;
+    bool images = false;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -185,6 +187,8 @@ int RunBuild(int argc, char** argv) {
             if (!ParseSize(argv[++i], &cluster)) return Fail("--cluster needs a positive number");
         } else if (std::strcmp(arg, "--setup") == 0 && hasValue) {
             setupProgram = AbsoluteHostPath(argv[++i]);
+        } else if (std::strcmp(arg, "--images") == 0) {
+            images = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
             return Fail(std::string("unknown option ") + arg);
         } else {
@@ -194,7 +198,7 @@ int RunBuild(int argc, char** argv) {
     if (positional.size() != 2)
         return Fail(
             "usage: disktool build MANIFEST OUTDIR [--capacity BYTES] [--cluster BYTES] "
-            "[--setup SETUP.EXE]");
+            "[--setup SETUP.EXE] [--images]");
 
     Manifest manifest;
     std::string error;
@@ -272,5 +276,10 @@ int RunBuild(int argc, char** argv) {
             std::printf(
                 "  DISK%02d  %-14s %s\n", part.diskette, part.name.c_str(),
                 unit.archive ? (unit.Continues() ? "archive part" : "archive") : "plain file");
+    if (images) {
+        if (!WriteSetImages(outDir, disketteCount, manifest, &error)) return Fail(error);
+        for (int d = 1; d <= disketteCount; ++d)
+            std::printf("  DISK%02d.IMG 1.44 MB diskette image of DISK%02d\n", d, d);
+    }
     return 0;
 }

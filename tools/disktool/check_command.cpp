@@ -1,12 +1,17 @@
 // disktool check SETDIR: verifies a diskette set (folders DISK01 ..., one folder holding every
-// diskette, or diskette images) against its own profile; exit 0 only when the set is sound.
+// diskette, or the images DISK01.IMG ...) against its own profile; exit 0 only when the set is
+// sound.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "disktool/commands.h"
+#include "disktool/floppy_image.h"
 #include "disktool/part_finder.h"
+#include "disktool/scratch_folder.h"
 #include "disktool/set_check.h"
 
 namespace {
@@ -14,7 +19,8 @@ namespace {
 const char kProfileName[] = "SETUP.ini";
 
 int CheckUsage() {
-    std::fprintf(stderr, "usage: disktool check SETDIR [--capacity BYTES] [--cluster BYTES]\n");
+    std::fprintf(stderr,
+                 "usage: disktool check SETDIR [--images] [--capacity BYTES] [--cluster BYTES]\n");
     return 2;
 }
 
@@ -31,12 +37,15 @@ bool ParseCount(const char* text, std::uint64_t* value) {
 int RunCheck(int argc, char** argv) {
     const char* setDir = nullptr;
     DiskSpace space;
+    bool useImages = false;
     for (int i = 0; i < argc; ++i) {
         bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--capacity") == 0 && hasValue) {
             if (!ParseCount(argv[++i], &space.capacity)) return CheckUsage();
         } else if (std::strcmp(argv[i], "--cluster") == 0 && hasValue) {
             if (!ParseCount(argv[++i], &space.clusterSize)) return CheckUsage();
+        } else if (std::strcmp(argv[i], "--images") == 0) {
+            useImages = true;
         } else if (argv[i][0] == '-' || setDir) {
             return CheckUsage();
         } else {
@@ -47,13 +56,42 @@ int RunCheck(int argc, char** argv) {
 
     std::string root = AbsoluteHostPath(setDir), error;
     SetFolders folders;
+    // A folder of diskette images: each is read back into a folder of its own and checked there.
+    ScratchFolder copies;
+    std::map<int, std::string> imageNames;
+    int imageProblems = 0;
+    std::vector<std::pair<int, std::string>> images = FindFloppyImages(root);
+    if (!images.empty() && (useImages || !folders.Find(root, kProfileName, &error))) {
+        for (const auto& [number, image] : images) {
+            std::string name = std::filesystem::path(image).filename().string();
+            imageNames[number] = name;
+            char folder[16];
+            std::snprintf(folder, sizeof folder, "DISK%02d", number);
+            std::filesystem::path copy = copies.Path() / folder;
+            std::error_code failed;
+            std::filesystem::create_directories(copy, failed);
+            std::uintmax_t size = std::filesystem::file_size(image, failed);
+            if (size != kFloppyImageBytes) {
+                std::printf("%s: %ju bytes, not the %ju of a 1.44 MB diskette\n", name.c_str(),
+                            static_cast<std::uintmax_t>(size),
+                            static_cast<std::uintmax_t>(kFloppyImageBytes));
+                ++imageProblems;
+            }
+            if (!ReadFloppyImage(image, copy.string(), &error)) {
+                std::printf("%s: %s\n", name.c_str(), error.c_str());
+                ++imageProblems;
+            }
+        }
+        root = copies.Path().string();
+    }
     if (!folders.Find(root, kProfileName, &error)) {
         std::printf("%s\n", error.c_str());
         std::printf("disktool check: the set is not sound: no profile to check it against\n");
         return 1;
     }
     SetCheck check(folders, space);
-    int problems = check.Run();
+    check.shownNames = imageNames;
+    int problems = check.Run() + imageProblems;
     std::string counts = std::to_string(check.DisketteCount()) + " diskette" +
                          (check.DisketteCount() == 1 ? "" : "s") + ", " +
                          std::to_string(check.FileCount()) + " files, " +

@@ -71,6 +71,7 @@ fs::path FindEntry(const fs::path& folder, const std::string& name) {
 
 bool SetFolders::Find(const fs::path& root, const std::string& profileName, std::string* error) {
     root_ = root;
+    oneFolder_ = false;
     std::error_code failed;
     if (!fs::is_directory(root, failed)) {
         *error = root.string() + " is not a folder";
@@ -172,12 +173,15 @@ class CheckReader : public MultiFileReader {
 void SetCheck::Problem(const std::string& where, int diskette, const std::string& what) {
     ++problems_;
     if (diskette > 0)
-        std::printf("%s, diskette %d (%s): %s\n", where.c_str(), diskette,
-                    shownNames.count(diskette) ? shownNames[diskette].c_str()
-                                               : folders_.Name(diskette).c_str(),
+        std::printf("%s, diskette %d (%s): %s\n", where.c_str(), diskette, Shown(diskette).c_str(),
                     what.c_str());
     else
         std::printf("%s: %s\n", where.c_str(), what.c_str());
+}
+
+std::string SetCheck::Shown(int diskette) const {
+    auto named = shownNames.find(diskette);
+    return named != shownNames.end() ? named->second : folders_.Name(diskette);
 }
 
 int SetCheck::Run() {
@@ -285,7 +289,7 @@ fs::path SetCheck::Locate(const std::string& name, int number, int* onDiskette) 
         if (found.empty()) continue;
         Problem(name, number,
                 "not on this diskette but on diskette " + std::to_string(other) + " (" +
-                    folders_.Name(other) + "), where the setup does not look for it");
+                    Shown(other) + "), where the setup does not look for it");
         *onDiskette = other;
         return found;
     }
@@ -429,7 +433,7 @@ void SetCheck::CheckCapacity() {
         for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder, failed))
             if (item.is_regular_file(failed)) used += SpaceFor(item.file_size(failed), space_);
         if (used > space_.capacity)
-            Problem(folders_.Name(number), number,
+            Problem(Shown(number), number,
                     "its files take " + std::to_string(used) + " bytes, more than the " +
                         std::to_string(space_.capacity) + " a diskette holds");
     }

@@ -63,6 +63,7 @@ class SetCheck {
     friend class CheckReader;
 
     void Problem(const std::string& where, int diskette, const std::string& what);
+    std::string Shown(int diskette) const;
     void CheckProfileLines();
     bool LoadProfile();
     void CheckDestinations();
