@@ -4,20 +4,24 @@
 #include <ctime>
 
 #include "disktool/error_text.h"
+#include "disktool/progress.h"
 
 int WalkArchive(const char* command, const std::string& archivePath,
                 const std::function<bool(DisketteSetReader&, ArchiveEntry&)>& visit) {
     DisketteSetReader reader;
     ArchiveEntry entry;
     bool allGood = true;
+    ProgressBar progress(ArchivePartBytes(archivePath));
+    reader.onBlock = [&](std::int32_t done) { progress.Show(static_cast<std::uint32_t>(done)); };
     try {
         reader.OpenArchive(AbsoluteHostPath(archivePath).c_str());
         while (reader.ReadNextEntry(entry))
             allGood = visit(reader, entry) && allGood;
+        progress.Finish();
     } catch (CException* e) {
         std::string member = entry.Header().Name();
-        std::fprintf(stderr, "disktool %s: %s%s%s\n", command, member.empty() ? "" : member.c_str(),
-                     member.empty() ? "" : ": ", DescribeAndDelete(e).c_str());
+        PrintLine(stderr, "disktool %s: %s%s%s\n", command, member.empty() ? "" : member.c_str(),
+                  member.empty() ? "" : ": ", DescribeAndDelete(e).c_str());
         return 1;
     }
     return allGood ? 0 : 1;

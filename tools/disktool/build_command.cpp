@@ -15,6 +15,7 @@
 #include "disktool/manifest.h"
 #include "disktool/part_finder.h"
 #include "disktool/profile_writer.h"
+#include "disktool/progress.h"
 #include "disktool/set_layout.h"
 #include "resources/string_table.h"
 #include "toolkit/exceptions.h"
@@ -31,6 +32,11 @@ const unsigned kProductExeText = 21;  // mvktd.exe
 int Fail(const std::string& message) {
     std::fprintf(stderr, "disktool build: %s\n", message.c_str());
     return 1;
+}
+
+int UsageError(const std::string& message) {
+    Fail(message);
+    return 2;
 }
 
 std::string Upper(std::string text) {
@@ -63,8 +69,19 @@ bool WriteHostFile(const std::string& path, const char* data, std::size_t size) 
 // The units of the set in manifest order: one per plain file, one per archive.
 bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units, std::string* error) {
     std::map<std::string, std::size_t> archives;
+    auto sizeOf = [](const std::string& path) {
+        std::error_code unreadable;
+        std::uintmax_t size = fs::file_size(path, unreadable);
+        return unreadable ? std::uintmax_t{0} : size;
+    };
+    std::uint64_t total = 0, done = 0;
+    for (const ManifestFile& file : manifest.files)
+        total += sizeOf(manifest.SourcePath(file.source));
+    ProgressBar progress(total);
     for (const ManifestFile& file : manifest.files) {
         std::string source = manifest.SourcePath(file.source);
+        progress.Show(done);
+        done += sizeOf(source);
         std::string where = "line " + std::to_string(file.line) + ": ";
         if (!file.archive.empty()) {
             auto found = archives.find(Upper(file.archive));
@@ -182,21 +199,23 @@ int RunBuild(int argc, char** argv) {
         const char* arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "--capacity") == 0 && hasValue) {
-            if (!ParseSize(argv[++i], &capacity)) return Fail("--capacity needs a positive number");
+            if (!ParseSize(argv[++i], &capacity))
+                return UsageError("--capacity needs a positive number");
         } else if (std::strcmp(arg, "--cluster") == 0 && hasValue) {
-            if (!ParseSize(argv[++i], &cluster)) return Fail("--cluster needs a positive number");
+            if (!ParseSize(argv[++i], &cluster))
+                return UsageError("--cluster needs a positive number");
         } else if (std::strcmp(arg, "--setup") == 0 && hasValue) {
             setupProgram = AbsoluteHostPath(argv[++i]);
         } else if (std::strcmp(arg, "--images") == 0) {
             images = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
-            return Fail(std::string("unknown option ") + arg);
+            return UsageError(std::string("unknown option ") + arg);
         } else {
             positional.push_back(arg);
         }
     }
     if (positional.size() != 2)
-        return Fail(
+        return UsageError(
             "usage: disktool build MANIFEST OUTDIR [--capacity BYTES] [--cluster BYTES] "
             "[--setup SETUP.EXE] [--images]");
 

@@ -4,6 +4,7 @@
 
 #include "disktool/archive_walk.h"
 #include "disktool/commands.h"
+#include "disktool/progress.h"
 
 int RunExtract(int argc, char** argv) {
     if (argc != 2) {
@@ -22,7 +23,7 @@ int RunExtract(int argc, char** argv) {
         std::string target = (outDir / entry.GetMemberFileName()).string();
         entry.SetOutputPath(target.c_str());
         reader.Extract(entry);
-        std::printf("%s\n", target.c_str());
+        PrintLine(stdout, "%s\n", target.c_str());
         return true;
     });
 }

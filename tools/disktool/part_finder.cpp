@@ -32,3 +32,23 @@ bool DisketteSetReader::FindNextPart(const std::string& name, InstallPath* path)
     *path = path_;
     return path->SetDirPart(folder) && path->SetFileName(name) && path->Exists();
 }
+
+std::uint64_t ArchivePartBytes(const std::string& firstPart) {
+    std::filesystem::path part = AbsoluteHostPath(firstPart);
+    std::uint64_t total = 0;
+    std::error_code failed;
+    for (int count = 0; count < 100 && std::filesystem::is_regular_file(part, failed); ++count) {
+        total += std::filesystem::file_size(part, failed);
+        std::string name = part.filename().string();
+        name.back() = static_cast<char>(name.back() + 1);
+        std::filesystem::path beside = part.parent_path() / name;
+        if (std::filesystem::exists(beside, failed)) {
+            part = beside;
+            continue;
+        }
+        std::string folder = NextDisketteFolder(part.parent_path().string());
+        if (folder.empty()) break;
+        part = std::filesystem::path(folder) / name;
+    }
+    return total;
+}

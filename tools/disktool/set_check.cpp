@@ -153,6 +153,11 @@ class CheckReader : public MultiFileReader {
     bool partMissing = false;
 
   protected:
+    bool OnBlockBoundary() override {
+        const ArchiveEntry* entry = CurrentEntry();
+        check_.ShowProgress(entry ? static_cast<std::uint32_t>(entry->GetWriteCount()) : 0);
+        return true;
+    }
     bool FindNextPart(const std::string& name, InstallPath* path) override {
         ++diskette;
         ++parts;
@@ -173,10 +178,10 @@ class CheckReader : public MultiFileReader {
 void SetCheck::Problem(const std::string& where, int diskette, const std::string& what) {
     ++problems_;
     if (diskette > 0)
-        std::printf("%s, diskette %d (%s): %s\n", where.c_str(), diskette, Shown(diskette).c_str(),
-                    what.c_str());
+        PrintLine(stdout, "%s, diskette %d (%s): %s\n", where.c_str(), diskette,
+                  Shown(diskette).c_str(), what.c_str());
     else
-        std::printf("%s: %s\n", where.c_str(), what.c_str());
+        PrintLine(stdout, "%s: %s\n", where.c_str(), what.c_str());
 }
 
 std::string SetCheck::Shown(int diskette) const {
@@ -184,13 +189,24 @@ std::string SetCheck::Shown(int diskette) const {
     return named != shownNames.end() ? named->second : folders_.Name(diskette);
 }
 
+void SetCheck::ShowProgress(std::uint64_t current) {
+    if (progress_) progress_->Show(bytes_ + current);
+}
+
 int SetCheck::Run() {
     profilePath_ = ProfilePathFor(folders_.Profile().string());
     CheckProfileLines();
     if (!LoadProfile()) return problems_;
     CheckDestinations();
+    std::uint64_t total = 0;
     for (const auto& file : tables_.sourceFiles)
+        total += static_cast<std::uint32_t>(file->size);
+    progress_ = std::make_unique<ProgressBar>(total);
+    for (const auto& file : tables_.sourceFiles) {
         CheckSourceFile(*file);
+        ShowProgress(0);
+    }
+    progress_->Finish();
     CheckTargets();
     CheckCapacity();
     return problems_;

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "disktool/profile_tables.h"
+#include "disktool/progress.h"
 #include "disktool/set_layout.h"
 
 // Where the diskettes of a set lie on the host: one folder per diskette (a common prefix and the
@@ -64,6 +66,8 @@ class SetCheck {
 
     void Problem(const std::string& where, int diskette, const std::string& what);
     std::string Shown(int diskette) const;
+    // Progress: the bytes checked so far and `current` more of the member being expanded.
+    void ShowProgress(std::uint64_t current);
     void CheckProfileLines();
     bool LoadProfile();
     void CheckDestinations();
@@ -89,6 +93,7 @@ class SetCheck {
     bool unreadArchive_ = false;                 // an archive could not be read to its end
     std::map<std::string, std::string> placed_;  // directory + name -> the file that put it there
     std::set<std::string> installedNames_;       // lower-cased file names the install puts down
+    std::unique_ptr<ProgressBar> progress_;
     int problems_ = 0;
     int files_ = 0;
     int members_ = 0;

@@ -3,6 +3,7 @@
 
 #include "disktool/archive_walk.h"
 #include "disktool/commands.h"
+#include "disktool/progress.h"
 #include "disktool/error_text.h"
 #include "disktool/scratch_folder.h"
 #include "errors/setup_exceptions.h"
@@ -28,13 +29,13 @@ int RunTest(int argc, char** argv) {
                 throw;
             }
             // After a CRC mismatch the reader stands at the next header: go on.
-            std::printf("FAILED  %s: %s\n", entry.Header().Name().c_str(),
-                        DescribeAndDelete(e).c_str());
+            PrintLine(stdout, "FAILED  %s: %s\n", entry.Header().Name().c_str(),
+                      DescribeAndDelete(e).c_str());
             ++failures;
             scratch.Clear();
             return false;
         }
-        std::printf("OK      %s\n", entry.Header().Name().c_str());
+        PrintLine(stdout, "OK      %s\n", entry.Header().Name().c_str());
         scratch.Clear();
         return true;
     });
