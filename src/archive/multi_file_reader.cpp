@@ -13,7 +13,14 @@ const CRuntimeClass MultiFileReader::runtimeClass{"MultiFileReader", &CheckedFil
 MultiFileReader::~MultiFileReader() = default;
 
 void MultiFileReader::OpenArchive(const InstallPath& path) {
+    membersRead_ = 0;
+    bytesRead_ = 0;
     OpenPart(path);
+}
+
+void MultiFileReader::ExpectContents(std::uint32_t members, std::uint32_t expandedBytes) {
+    expectedMembers_ = members;
+    expectedBytes_ = expandedBytes;
 }
 
 void MultiFileReader::OpenPart(const InstallPath& path) {
@@ -30,11 +37,16 @@ void MultiFileReader::OpenPart(const InstallPath& path) {
 
 bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
     unsigned char bytes[kEntryHeaderSize];
-    if (RawRead(bytes, kEntryHeaderSize) < kEntryHeaderSize) return false;
+    unsigned got = RawRead(bytes, kEntryHeaderSize);
+    shortHeader_ = got < kEntryHeaderSize ? got : 0;
+    if (got == 0 && membersRead_ >= expectedMembers_ && bytesRead_ >= expectedBytes_) return false;
+    if (got < kEntryHeaderSize) CFileException::Throw(CFileException::endOfFile, path_);
     EntryHeader& header = entry.Header();
     header.Decode(bytes);
     if (!header.HasTag() || !header.NameIsTerminated())
         throw new CMultiFileException(CMultiFileException::missingEntryHeader);
+    ++membersRead_;
+    bytesRead_ += header.expandedSize;
     return true;
 }
 

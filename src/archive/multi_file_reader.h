@@ -26,10 +26,18 @@ class MultiFileReader : public CheckedFile {
     // Opens the first part file and checks its ArchiveHeader: fewer than 8 bytes throw
     // CFileException cause 14, a tag other than "mflh" CMultiFileException cause 2.
     void OpenArchive(const InstallPath& path);
-    // Reads the next EntryHeader into entry. False at the end of the archive (fewer than 346
-    // bytes left). A header without the "mfen" tag, or whose name field has no terminating zero,
-    // throws CMultiFileException cause 3.
+    // The members and expanded bytes the profile gives for the archive. An archive that ends
+    // before that many have been read is damaged (ReadNextEntry). 0 expects nothing.
+    void ExpectContents(std::uint32_t members, std::uint32_t expandedBytes);
+    // Reads the next EntryHeader into entry. False at the end of the archive: the part file ends
+    // at a header boundary with the expected contents read. Bytes short of a whole header, or an
+    // end before the expected contents, throw CFileException cause 14 (a header is never cut
+    // between parts, so either is a part cut too early). A header without the "mfen" tag, or
+    // whose name field has no terminating zero, throws CMultiFileException cause 3.
     bool ReadNextEntry(ArchiveEntry& entry);
+    // The bytes that the last ReadNextEntry found short of a whole header (0 when it found none
+    // or a whole one).
+    unsigned ShortHeaderBytes() const { return shortHeader_; }
     // Expands the member whose header was just read into the entry's output file, closes it,
     // gives it the member's time and attributes and checks its CRC (cause 5). Leaves the reader
     // at the next header. Whatever the expansion throws passes with the output file still open,
@@ -70,4 +78,9 @@ class MultiFileReader : public CheckedFile {
         std::unique_ptr<StreamCodec> codec;
     };
     std::vector<KeptCodec> codecs_;
+    std::uint32_t expectedMembers_ = 0;
+    std::uint64_t expectedBytes_ = 0;
+    std::uint32_t membersRead_ = 0;  // headers read since OpenArchive
+    std::uint64_t bytesRead_ = 0;    // their expanded sizes
+    unsigned shortHeader_ = 0;
 };

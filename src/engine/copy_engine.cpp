@@ -23,6 +23,14 @@ int CopyPercent(std::uint32_t written, std::uint32_t expandedSize) {
     return percent > 100u ? 100 : static_cast<int>(percent);
 }
 
+namespace {
+
+std::uint32_t Unsigned(std::int32_t value) {
+    return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
+}
+
+}  // namespace
+
 CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
     : environment_(environment), tables_(tables) {}
 
@@ -69,6 +77,9 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
                 reader.OpenForRead(path);
                 CopyPlainFile(file, reader, path, context);
             } else if (file.kind == SourceFile::kArchive) {
+                // The profile's member count and size (the members' expanded sizes): an archive
+                // that ends before them is damaged.
+                reader.ExpectContents(Unsigned(file.memberCount), Unsigned(file.size));
                 reader.OpenArchive(path);
                 InstallArchive(file, reader, context);
             }

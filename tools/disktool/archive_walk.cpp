@@ -13,14 +13,32 @@ int WalkArchive(const char* command, const std::string& archivePath,
     bool allGood = true;
     ProgressBar progress(ArchivePartBytes(archivePath));
     reader.onBlock = [&](std::int32_t done) { progress.Show(static_cast<std::uint32_t>(done)); };
+    bool inMember = false;  // a failure names the member only while it is being read
     try {
         reader.OpenArchive(AbsoluteHostPath(archivePath).c_str());
-        while (reader.ReadNextEntry(entry))
+        for (;;) {
+            try {
+                if (!reader.ReadNextEntry(entry)) break;
+            } catch (CFileException* e) {
+                if (e->m_cause != CFileException::endOfFile) throw;
+                // Without the profile's counts the reader refuses only a part that ends inside
+                // a header.
+                PrintLine(stderr,
+                          "disktool %s: %s: %u bytes after the last member are not a whole "
+                          "member header: the archive is cut short\n",
+                          command, PrintableName(HostSeparators(e->m_strFileName)).c_str(),
+                          reader.ShortHeaderBytes());
+                e->Delete();
+                return 1;
+            }
+            inMember = true;
             allGood = visit(reader, entry) && allGood;
+            inMember = false;
+        }
         progress.Finish();
     } catch (CException* e) {
-        std::string member = entry.Header().Name();
-        PrintLine(stderr, "disktool %s: %s%s%s\n", command, member.empty() ? "" : member.c_str(),
+        std::string member = inMember ? PrintableName(entry.Header().Name()) : std::string();
+        PrintLine(stderr, "disktool %s: %s%s%s\n", command, member.c_str(),
                   member.empty() ? "" : ": ", DescribeAndDelete(e).c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "disktool/error_text.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "errors/setup_exceptions.h"
@@ -18,7 +20,30 @@ std::string DescribeAndDelete(CException* e) {
     }
     setup->PrepareErrorTexts();
     std::string text = ErrorTexts::shortText;
-    if (!fileName.empty()) text += " (" + fileName + ")";
+    if (!fileName.empty()) text += " (" + PrintableName(HostSeparators(fileName)) + ")";
     e->Delete();
     return text;
+}
+
+std::string PrintableName(const std::string& name) {
+    std::string text;
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E) {
+            text += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+std::string HostSeparators(std::string path) {
+    const char host = static_cast<char>(std::filesystem::path::preferred_separator);
+    const char other = host == '/' ? '\\' : '/';
+    for (char& c : path)
+        if (c == other) c = host;
+    return path;
 }

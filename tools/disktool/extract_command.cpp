@@ -4,6 +4,7 @@
 
 #include "disktool/archive_walk.h"
 #include "disktool/commands.h"
+#include "disktool/error_text.h"
 #include "disktool/progress.h"
 
 int RunExtract(int argc, char** argv) {
@@ -23,7 +24,7 @@ int RunExtract(int argc, char** argv) {
         std::string target = (outDir / entry.GetMemberFileName()).string();
         entry.SetOutputPath(target.c_str());
         reader.Extract(entry);
-        PrintLine(stdout, "%s\n", target.c_str());
+        PrintLine(stdout, "%s\n", PrintableName(target).c_str());
         return true;
     });
 }

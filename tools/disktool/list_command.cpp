@@ -3,6 +3,7 @@
 
 #include "disktool/archive_walk.h"
 #include "disktool/commands.h"
+#include "disktool/error_text.h"
 #include "disktool/progress.h"
 
 int RunList(int argc, char** argv) {
@@ -14,9 +15,10 @@ int RunList(int argc, char** argv) {
                 "METHOD", "DEST", "ATTR", "TIME (UTC)", "CRC");
     return WalkArchive("list", argv[0], [](DisketteSetReader& reader, ArchiveEntry& entry) {
         const EntryHeader& h = entry.Header();
-        PrintLine(stdout, "%-24s %10u %10u %-7s %5d %-4s %-19s %08x%s\n", h.Name().c_str(),
-                  h.expandedSize, h.storedSize, MethodName(h.method), h.destinationId,
-                  FormatAttributes(h.attributes).c_str(), FormatTime(h.modifiedTime).c_str(), h.crc,
+        PrintLine(stdout, "%-24s %10u %10u %-7s %5d %-4s %-19s %08x%s\n",
+                  PrintableName(h.Name()).c_str(), h.expandedSize, h.storedSize,
+                  MethodName(h.method), h.destinationId, FormatAttributes(h.attributes).c_str(),
+                  FormatTime(h.modifiedTime).c_str(), h.crc,
                   h.continued ? "  (continues in the next part)" : "");
         reader.SkipMember(entry);
         return true;

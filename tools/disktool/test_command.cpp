@@ -3,8 +3,8 @@
 
 #include "disktool/archive_walk.h"
 #include "disktool/commands.h"
-#include "disktool/progress.h"
 #include "disktool/error_text.h"
+#include "disktool/progress.h"
 #include "disktool/scratch_folder.h"
 #include "errors/setup_exceptions.h"
 
@@ -29,13 +29,13 @@ int RunTest(int argc, char** argv) {
                 throw;
             }
             // After a CRC mismatch the reader stands at the next header: go on.
-            PrintLine(stdout, "FAILED  %s: %s\n", entry.Header().Name().c_str(),
+            PrintLine(stdout, "FAILED  %s: %s\n", PrintableName(entry.Header().Name()).c_str(),
                       DescribeAndDelete(e).c_str());
             ++failures;
             scratch.Clear();
             return false;
         }
-        PrintLine(stdout, "OK      %s\n", entry.Header().Name().c_str());
+        PrintLine(stdout, "OK      %s\n", PrintableName(entry.Header().Name()).c_str());
         scratch.Clear();
         return true;
     });

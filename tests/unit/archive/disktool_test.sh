@@ -98,6 +98,31 @@ grep -q 'noise.bin: Archive file damaged (CRC Mismatch)' damaged.log || fail "$(
 cp -r out incomplete
 rm -rf incomplete/DISK03
 if "$DISKTOOL" test incomplete/DISK01/DATA.AR1 > incomplete.log 2>&1; then fail "incomplete set passed"; fi
+grep -q 'noise.bin: End of file.' incomplete.log || fail "$(cat incomplete.log)"
+
+# Cuts that the parts show without the profile: inside the first member header, and bytes after
+# the last member short of a header (on the last diskette, named with the host's separators).
+cp -r out cut
+chmod -R u+w cut
+truncate -s 100 cut/DISK01/DATA.AR1
+if "$DISKTOOL" test cut/DISK01/DATA.AR1 > cut.log 2>&1; then fail "cut header passed"; fi
+grep -q "^disktool test: $WORK/cut/DISK01/DATA.AR1: 92 bytes after the last member are not a whole member header" cut.log ||
+    fail "$(cat cut.log)"
+cp out/DISK01/DATA.AR1 cut/DISK01/DATA.AR1
+last=$(find cut -name 'DATA.AR*' | sort | tail -n 1)
+printf '0123456789abcdefg' >> "$last"
+if "$DISKTOOL" test cut/DISK01/DATA.AR1 > trailing.log 2>&1; then fail "trailing bytes passed"; fi
+grep -q "^disktool test: $WORK/$last: 17 bytes after the last member" trailing.log ||
+    fail "$(cat trailing.log)"
+[ "$(grep -c '^OK' trailing.log)" = 3 ] || fail "members before the trailing bytes: $(cat trailing.log)"
+
+# A member name with bytes that do not print is shown escaped.
+printf 'x' > "$(printf 'src/bell\aname.txt')"
+printf '[destinations]\n0 = \\X\n[groups]\nP = a | b\n[files]\n%s = P | 0 | N.AR1\n' \
+    "$(printf 'src/bell\aname.txt')" > names.manifest
+"$DISKTOOL" build names.manifest names > /dev/null 2>&1 || fail "names build"
+"$DISKTOOL" list names/DISK01/N.AR1 > names.log || fail "list: $(cat names.log)"
+grep -q '^bell\\x07name.txt ' names.log || fail "name not escaped: $(cat -v names.log)"
 
 # Not an archive; a broken manifest.
 if "$DISKTOOL" list out/DISK01/SETUP.ini > notarchive.log 2>&1; then fail "profile listed"; fi

@@ -168,7 +168,7 @@ TEST(MultiFileReader, ArchiveAndHeaderChecks) {
         {"not an archive", std::string("MFLH\0\0\0\0", 8), {"CMultiFileException", 2}, false},
         {"trailing bytes shorter than a header",
          std::string("mflh\0\0\0\0", 8) + good.substr(0, 345),
-         {},
+         {"CFileException", 14},
          false},
         {"entry without its tag",
          std::string("mflh\0\0\0\0", 8) + badTag,
@@ -195,6 +195,95 @@ TEST(MultiFileReader, ArchiveAndHeaderChecks) {
     MultiFileReader reader;
     EXPECT_EQ(Catch([&] { reader.OpenArchive((dir / "MISSING.AR1").c_str()); }),
               (Thrown{"CFileException", 2}));
+}
+
+// Reads and expands every member; gives what ended the walk and how many members came out whole.
+Thrown ExpandAll(const TempDir& dir, const std::string& first, std::uint32_t members,
+                 std::uint32_t expandedBytes, int* intact) {
+    *intact = 0;
+    MultiFileReader reader;
+    reader.ExpectContents(members, expandedBytes);
+    ArchiveEntry entry;
+    return Catch([&] {
+        reader.OpenArchive((dir / first).c_str());
+        while (reader.ReadNextEntry(entry)) {
+            entry.SetOutputPath((dir / "OUT").c_str());
+            reader.Extract(entry);
+            ++*intact;
+        }
+    });
+}
+
+// Truncations of a three-part archive: A in part 1, B continued from part 1 into part 2, C
+// continued from part 2 into part 3, D in part 3. With the profile's member count and size every
+// cut is refused; without them, every cut that the bytes themselves show.
+TEST(MultiFileReader, TruncatedArchivesAreRefused) {
+    std::vector<TestMember> members = {StoredMember("A.TXT", SampleBytes(3000, 11, true)),
+                                       StoredMember("B.BIN", SampleBytes(6000, 12, false)),
+                                       ZlibMember("C.TXT", SampleBytes(9000, 13, true)),
+                                       StoredMember("D.TXT", SampleBytes(2000, 14, true))};
+    members[1].header.continued = 1;
+    members[2].header.continued = 1;
+    std::uint32_t expanded = 0;
+    std::vector<std::size_t> headerAt;  // in the member stream
+    std::size_t at = 0;
+    for (const TestMember& m : members) {
+        headerAt.push_back(at);
+        at += kEntryHeaderSize + m.stored.size();
+        expanded += m.header.expandedSize;
+    }
+    const std::size_t cut1 = headerAt[1] + kEntryHeaderSize + 2000;
+    const std::size_t cut2 = headerAt[2] + kEntryHeaderSize + members[2].stored.size() / 2;
+    const std::string stream = MemberStream(members);
+    // Offsets in the part files, behind their own 8-byte header.
+    const std::size_t bHeader = 8 + headerAt[1];
+    const std::size_t cHeader = 8 + headerAt[2] - cut1;
+    const std::size_t dHeader = 8 + headerAt[3] - cut2;
+    const Thrown endOfFile{"CFileException", 14};
+    const Thrown none{};
+    struct Case {
+        const char* what;
+        char part;           // the part file changed: '1', '2' or '3'
+        std::size_t length;  // its new length (zeros added past its end); 0: removed
+        Thrown withProfile;
+        Thrown withoutProfile;
+        int intactWithout;
+    };
+    const Case cases[] = {
+        {"intact", '1', 8 + cut1, none, none, 4},
+        {"part 1 cut to its 8-byte header", '1', 8, endOfFile, none, 0},
+        {"inside A's header", '1', 8 + 100, endOfFile, endOfFile, 0},
+        {"inside A's stored bytes", '1', 8 + kEntryHeaderSize + 1000, endOfFile, endOfFile, 0},
+        {"part 1 at B's header", '1', bHeader, endOfFile, none, 1},
+        {"inside B's header", '1', bHeader + kEntryHeaderSize - 1, endOfFile, endOfFile, 1},
+        {"inside B's bytes on part 1", '1', bHeader + kEntryHeaderSize + 1000,
+         Thrown{"CMultiFileException", 5}, Thrown{"CMultiFileException", 5}, 1},
+        {"part 2 at C's header", '2', cHeader, endOfFile, none, 2},
+        {"inside C's header", '2', cHeader + 200, endOfFile, endOfFile, 2},
+        {"part 3 at D's header", '3', dHeader, endOfFile, none, 3},
+        {"inside D's stored bytes", '3', dHeader + kEntryHeaderSize + 500, endOfFile, endOfFile, 3},
+        {"bytes after D short of a header", '3', 8 + stream.size() - cut2 + 17, endOfFile,
+         endOfFile, 4},
+        {"part 3 missing", '3', 0, Thrown{"CZLibException", 4}, Thrown{"CZLibException", 4}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteParts(dir, "CUT.AR1", stream, {cut1, cut2});
+        std::string name = std::string("CUT.AR") + c.part;
+        std::string bytes = dir.ReadFile(name);
+        ASSERT_TRUE(c.length == 0 || c.length < bytes.size() + kEntryHeaderSize);
+        if (c.length == 0) {
+            ASSERT_TRUE(InstallPath(dir / name).Remove());
+        } else {
+            bytes.resize(c.length, '\0');
+            dir.WriteFile(name, bytes);
+        }
+        int intact = 0;
+        EXPECT_EQ(ExpandAll(dir, "CUT.AR1", 4, expanded, &intact), c.withProfile);
+        EXPECT_EQ(ExpandAll(dir, "CUT.AR1", 0, 0, &intact), c.withoutProfile);
+        EXPECT_EQ(intact, c.intactWithout);
+    }
 }
 
 TEST(MultiFileReader, CrcAndMethodFailuresLeaveAClosedStampedFile) {

@@ -60,9 +60,9 @@ FileGroup& EngineTest::AddGroup(const std::string& name, bool selected) {
 
 void EngineTest::AddSourceFile(const std::string& name, std::int32_t kind, std::int32_t size,
                                std::int32_t diskette, bool continues, std::int32_t destination,
-                               const FileGroup& group) {
-    files.Insert(std::make_unique<SourceFile>(name, kind, size, 1, diskette, continues, destination,
-                                              "", &group));
+                               const FileGroup& group, std::int32_t memberCount) {
+    files.Insert(std::make_unique<SourceFile>(name, kind, size, memberCount, diskette, continues,
+                                              destination, "", &group));
 }
 
 void EngineTest::WriteArchive(const std::string& name, const std::vector<TestMember>& members,

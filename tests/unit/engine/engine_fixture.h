@@ -126,7 +126,7 @@ class EngineTest : public ::testing::Test {
     // A source-file record as the profile gives it.
     void AddSourceFile(const std::string& name, std::int32_t kind, std::int32_t size,
                        std::int32_t diskette, bool continues, std::int32_t destination,
-                       const FileGroup& group);
+                       const FileGroup& group, std::int32_t memberCount = 1);
     // An archive of the members in folder `folder`, cut at the given stream offsets into parts
     // that go into the folders of consecutive diskettes (DISK01, DISK02, ...) from `firstDisk`.
     void WriteArchive(const std::string& name, const std::vector<TestMember>& members,

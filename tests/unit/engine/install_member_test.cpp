@@ -251,6 +251,24 @@ TEST_F(EngineTest, FailuresOfTheDestinationAreToldFromThoseOfTheMedia) {
     EXPECT_TRUE(FilesIn("APP\\").empty());
 }
 
+TEST_F(EngineTest, ArchiveEndingBeforeTheProfilesContentsAsks) {
+    FileGroup& group = AddGroup("Main");
+    WriteArchive("FEWER.1", {Member("A.TXT", "first", 0)});
+    WriteArchive("SMALLER.1", {Member("B.TXT", "second", 0)});
+    WriteArchive("EXACT.1", {Member("C.TXT", "third", 0), Member("D.TXT", "fourth", 0)});
+    AddSourceFile("FEWER.1", SourceFile::kArchive, 5, 1, false, 0, group, 2);
+    AddSourceFile("SMALLER.1", SourceFile::kArchive, 7, 1, false, 0, group, 1);
+    AddSourceFile("EXACT.1", SourceFile::kArchive, 11, 1, false, 0, group, 2);
+
+    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+
+    EXPECT_EQ(environment.asked, (std::vector<std::string>{"FEWER.1: CFileException 14",
+                                                           "SMALLER.1: CFileException 14"}));
+    EXPECT_EQ(environment.failures,
+              (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
+    EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "D.TXT"}));
+}
+
 TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
     FileGroup& group = AddGroup("Main");
     TestMember damaged = Member("BAD.TXT", "data", 0);
