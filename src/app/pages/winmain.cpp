@@ -4,6 +4,7 @@
 #include "app/pages/page_factories.h"
 #include "app/win32/page_sequencer.h"
 #include "app/win32/setup_app.h"
+#include "toolkit/win32/system_program.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ SetupApp theApp;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+    // Before anything can load a library: none may come from the media or the product's folder.
+    RestrictLibrarySearch();
     SetPageFactory(&CreatePage);
     return AfxWinMain(instance, commandLine, showCommand);
 }

@@ -15,11 +15,7 @@ InstanceFunction LookUp(HMODULE module, const char* name) {
 
 bool Ctl3dSupport::Enable(bool autoSubclass) {
     if (!SetupApp::IsWindowsNT()) return false;
-    std::string library = SystemFilePath(SystemFolder::System, "ctl3d32.dll");
-    if (library.empty()) return false;
-    UINT previousMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryA(library.c_str());
-    SetErrorMode(previousMode);
+    HMODULE module = LoadSystemLibrary("ctl3d32.dll");
     if (reinterpret_cast<UINT_PTR>(module) <= 32) return false;
     module_ = module;
 

@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string>
+
+#include "toolkit/win32/system_program.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ struct VersionLibrary {
     QueryFunction query = nullptr;
 
     VersionLibrary() {
-        char directory[MAX_PATH];
-        UINT length = GetSystemDirectoryA(directory, sizeof directory);
-        if (length == 0 || length >= sizeof directory) return;
-        std::string path(directory, length);
-        if (path.back() != '\\') path += '\\';
-        path += "version.dll";
-        // The library's own imports are looked for in its folder first, not beside the program.
-        module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        module = LoadSystemLibrary("version.dll");
         if (module == nullptr) return;
         getSize = reinterpret_cast<SizeFunction>(
             reinterpret_cast<void*>(GetProcAddress(module, "GetFileVersionInfoSizeA")));

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "toolkit/exceptions.h"
 #include "toolkit/win32/escaped_exception.h"
+#include "toolkit/win32/system_program.h"
 #include "toolkit/win32/win_app.h"
 
 const CRuntimeClass CFileDialog::runtimeClass = {"CFileDialog", &CDialog::runtimeClass};
@@ -12,6 +14,18 @@ namespace {
 UINT SelectionChangeMessage() {
     static const UINT message = RegisterWindowMessageA(LBSELCHSTRINGA);
     return message;
+}
+
+using FileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEA);
+
+// The common dialog library is loaded when a dialog first needs it, from the System directory by
+// full path: a static import would be resolved before any code runs, by the default search that
+// looks beside the program first, and it pulls in the shell's libraries.
+FileNameFunction DialogFunction(bool open) {
+    static const HMODULE library = LoadSystemLibrary("comdlg32.dll");
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<FileNameFunction>(reinterpret_cast<void*>(
+        GetProcAddress(library, open ? "GetOpenFileNameA" : "GetSaveFileNameA")));
 }
 
 }  // namespace
@@ -50,7 +64,12 @@ INT_PTR CFileDialog::DoModal() {
     m_ofn.lpfnHook = &CFileDialog::HookProc;
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
 
-    BOOL confirmed = openFileDialog_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    FileNameFunction run = DialogFunction(openFileDialog_);
+    if (run == nullptr) {
+        m_modal = false;
+        AfxThrowResourceException();
+    }
+    BOOL confirmed = run(&m_ofn);
     if (m_hWnd != nullptr) DetachAfterDestroy();
     m_modal = false;
     if (!confirmed) return IDCANCEL;

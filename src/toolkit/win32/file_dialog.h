@@ -26,7 +26,8 @@ class CFileDialog : public CDialog {
     void SetInitialDirectory(const std::string& directory) { initialDirectory_ = directory; }
 
     // Runs the dialog: IDOK when the user confirmed a name, IDCANCEL otherwise (also on failure;
-    // CommDlgExtendedError tells which).
+    // CommDlgExtendedError tells which). The common dialog library is loaded from the System
+    // directory on first use; when it cannot be, CResourceException.
     INT_PTR DoModal() override;
     // The full file name the dialog ended with.
     std::string GetPathName() const { return fileName_; }

@@ -29,3 +29,37 @@ bool RunSystemProgram(SystemFolder folder, const std::string& fileName,
     std::string command = ProgramCommand(program, arguments);
     return WinExec(command.c_str(), SW_SHOW) > 31;
 }
+
+namespace {
+
+template <typename F>
+F KernelFunction(const char* name) {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel != nullptr
+               ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(kernel, name)))
+               : nullptr;
+}
+
+}  // namespace
+
+void RestrictLibrarySearch() {
+    // Both calls are missing from older systems, so they are looked up rather than imported.
+    using DefaultDirectories = BOOL(WINAPI*)(DWORD);
+    using DllDirectory = BOOL(WINAPI*)(LPCSTR);
+    if (auto setDefault = KernelFunction<DefaultDirectories>("SetDefaultDllDirectories"))
+        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (auto setDirectory = KernelFunction<DllDirectory>("SetDllDirectoryA")) setDirectory("");
+}
+
+HMODULE LoadSystemLibrary(const std::string& fileName) {
+    std::string path = SystemFilePath(SystemFolder::System, fileName);
+    if (path.empty()) return nullptr;
+    UINT previousMode = SetErrorMode(SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // A system without the search flags refuses them: its imports are then looked for in the
+    // library's own folder, the System directory, first.
+    if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
+        module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    SetErrorMode(previousMode);
+    return module;
+}

@@ -1,7 +1,10 @@
-// Starting programs of the system's folders safely: a program is always named by its full path in
-// the System or Windows directory (never by bare name, which would find a copy in the current
-// folder first), and the path is quoted when it holds a blank.
+// Starting programs and loading libraries of the system's folders safely: a program or library is
+// always named by its full path in the System or Windows directory (never by bare name, which
+// would find a copy in the current folder or beside the program first), and a program's path is
+// quoted when it holds a blank.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
@@ -18,3 +21,12 @@ std::string ProgramCommand(const std::string& programPath, const std::string& ar
 // the program was started.
 bool RunSystemProgram(SystemFolder folder, const std::string& fileName,
                       const std::string& arguments);
+
+// Keeps every later library load of the process out of the program's folder (the media, or the
+// product's folder for a removal) and out of the current folder: where the system offers it
+// (SetDefaultDllDirectories) the search is the System directory alone, and the current folder is
+// dropped from it (SetDllDirectoryA with an empty text). Called first thing at start-up.
+void RestrictLibrarySearch();
+// Loads the library `fileName` of the System directory by its full path, its own imports from the
+// System directory too, without the system's "cannot find" box. Null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const std::string& fileName);
