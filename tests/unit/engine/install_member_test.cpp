@@ -70,7 +70,8 @@ TEST_F(EngineTest, MemberDecisions) {
         const std::string section = "Case" + std::to_string(number);  // one section per case
         FileGroup& group = AddGroup(section);
         WriteArchive("CASE.1", {Member("TOOL.DLL", kNew, 0)});
-        AddSourceFile("CASE.1", SourceFile::kArchive, 100, 1, false, 0, group);
+        AddSourceFile("CASE.1", SourceFile::kArchive, static_cast<std::int32_t>(kNew.size()), 1,
+                      false, 0, group);
 
         EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
         EXPECT_FALSE(environment.aborted);

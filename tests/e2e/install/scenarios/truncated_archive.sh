@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The first part of an archive that spans three diskettes, cut at 2,360 bytes (inside the second
 # member's header): the install asks "Cannot install files from 'SET.AR1':" with the end-of-file
-# text; Cancel ends the run on page 116 with a non-zero exit code. Diskettes 2 and 3 are never
-# asked for (drive A holds only diskette 1, so a prompt would keep the run from page 116), and the
-# cut member is neither installed nor logged.
+# text; Cancel ends the run on page 116 with the damaged-media exit code. Diskettes 2 and 3 are
+# never asked for (drive A holds only diskette 1, so a prompt would keep the run from page 116),
+# and the cut member is neither installed nor logged.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file FIRST.TXT 1800 text
@@ -30,7 +30,7 @@ text 140 "End of file.*"
 click 2
 page "Morvek Tandril Setup" -1 "*has NOT been properly installed*"
 click 1
-exit nonzero
+exit 7
 ROBOT
 )
 e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the robot failed"
