@@ -79,15 +79,49 @@ void LzhDecoder::StartBlock() {
     ReadAuxLengths(kPositionCount, 4, kNoSpecialIndex);
     MakeFastTable(charTable_, 1u << kCharTableBits, charLength_, kCharCount, charFast_);
     MakeFastTable(auxTable_, 1u << kAuxTableBits, auxLength_, kPositionCount, auxFast_);
+    AddLiteralPairs();
 }
 
+template <typename Entry>
 void LzhDecoder::MakeFastTable(const std::uint16_t* table, unsigned size,
-                               const std::uint8_t* lengths, unsigned symbolCount,
-                               std::uint16_t* fast) {
+                               const std::uint8_t* lengths, unsigned symbolCount, Entry* fast) {
     for (unsigned i = 0; i < size; ++i) {
         std::uint32_t entry = table[i];
         unsigned length = entry < symbolCount ? lengths[entry] : 0u;
-        fast[i] = static_cast<std::uint16_t>(entry << kFastSymbolShift | length);
+        fast[i] = static_cast<Entry>(entry << kFastSymbolShift | length);
+    }
+}
+
+void LzhDecoder::AddLiteralPairs() {
+    constexpr unsigned kBits = kCharTableBits;
+    constexpr unsigned kMask = (1u << kBits) - 1;
+    // What follows a first code of length `used` depends only on the bits after it, not on the
+    // first symbol: one row per length, entry x for the x that the remaining bits spell (with
+    // zeros for the bits the table does not know), 0 where no literal code fits.
+    std::uint32_t follow[(1u << kBits)];  // rows of 2^(kBits - used) entries, one after another
+    unsigned rowStart[kCharTableBits] = {};
+    unsigned rows = 0;
+    for (unsigned i = 0; i <= kMask;) {
+        const std::uint32_t first = charFast_[i];
+        const unsigned used = first & kFastLengthMask;
+        const unsigned width = used == 0 ? 1u : 1u << (kBits - used);
+        if ((first >> kFastSymbolShift) < 256 && used != 0 && used < kBits) {
+            if (rowStart[used] == 0) {
+                rowStart[used] = rows + 1;  // 0 marks a row not made yet
+                for (unsigned x = 0; x < width; ++x) {
+                    const std::uint32_t second = charFast_[x << used];
+                    const unsigned both = used + (second & kFastLengthMask);
+                    const bool fits = (second >> kFastSymbolShift) < 256 &&
+                                      (second & kFastLengthMask) != 0 && both <= kBits;
+                    follow[rows + x] = fits ? (second >> kFastSymbolShift) << 16 | both << 24 : 0;
+                }
+                rows += width;
+            }
+            const std::uint32_t* row = follow + rowStart[used] - 1;
+            for (unsigned x = 0; x < width; ++x)
+                charFast_[i + x] = first | row[x];
+        }
+        i += width;
     }
 }
 
@@ -173,7 +207,8 @@ void LzhDecoder::Decode(unsigned n, unsigned char* window) {
     while (r < n) {
         if (blockLeft_ == 0) StartBlock();
         Refill();
-        r = DecodeRun(n, window, r);
+        r = DecodeFast(n, window, r);
+        if (blockLeft_ != 0) r = DecodeRun(n, window, r);
     }
 }
 
@@ -191,7 +226,7 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
     // The refill runs beside that lookup (it changes only bits below the valid ones), which keeps
     // it off the path from one symbol to the next.
     for (;;) {
-        unsigned entry = charFast_[bits >> (64 - kCharTableBits)];
+        unsigned entry = charFast_[bits >> (64 - kCharTableBits)] & 0xFFFF;
         if (end - pos >= 8) {
             bits |= LoadBigEndian64(pos) >> count;
             pos += (63 - count) >> 3;
@@ -238,6 +273,87 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
             }
         }
         if (r == n || blockLeft == 0) break;
+    }
+    bits_ = bits;
+    count_ = count;
+    inPos_ = pos;
+    blockLeft_ = blockLeft;
+    return r;
+}
+
+unsigned LzhDecoder::DecodeFast(unsigned n, unsigned char* window, unsigned r) {
+    if (n < kFastRoom) return r;
+    const unsigned last = n - kFastRoom;  // the fast steps start at or before this position
+    std::uint64_t bits = bits_;
+    unsigned count = count_;
+    const unsigned char* pos = inPos_;
+    const unsigned char* const end = inEnd_;
+    std::uint32_t blockLeft = blockLeft_;
+
+    while (r <= last && blockLeft >= 2) {
+        std::uint32_t entry = charFast_[bits >> (64 - kCharTableBits)];
+        if (end - pos >= 8) {
+            bits |= LoadBigEndian64(pos) >> count;
+            pos += (63 - count) >> 3;
+            count |= 56;
+        } else if (count < 44) {
+            break;
+        }
+        unsigned s = (entry >> kFastSymbolShift) & 0x7FF;
+        if (s < 256) {
+            // One literal, or two: the second is written either way and overwritten by the next
+            // symbol when the entry holds one only.
+            const unsigned both = entry >> 24;
+            window[r] = static_cast<unsigned char>(s);
+            window[r + 1] = static_cast<unsigned char>(entry >> 16);
+            const unsigned step = both != 0 ? 2 : 1;
+            const unsigned used = both != 0 ? both : entry & kFastLengthMask;
+            r += step;
+            blockLeft -= step;
+            bits <<= used;
+            count -= used;
+            continue;
+        }
+        --blockLeft;
+        unsigned used = entry & kFastLengthMask;
+        if (s >= kCharCount) {
+            s = WalkTree(s, kCharTableBits, kCharCount, bits);
+            used = charLength_[s];
+        }
+        bits <<= used;
+        count -= used;
+        if (s < 256) {
+            window[r++] = static_cast<unsigned char>(s);
+            continue;
+        }
+        const unsigned length = s - 253;
+        entry = auxFast_[bits >> (64 - kAuxTableBits)];
+        unsigned j = entry >> kFastSymbolShift;
+        used = entry & kFastLengthMask;
+        if (j >= kPositionCount) {
+            j = WalkTree(j, kAuxTableBits, kPositionCount, bits);
+            used = auxLength_[j];
+        }
+        bits <<= used;
+        count -= used;
+        unsigned distance = j;
+        if (j > 1) {
+            distance = (1u << (j - 1)) + static_cast<unsigned>(bits >> (65 - j));
+            bits <<= j - 1;
+            count -= j - 1;
+        }
+        const unsigned from = (r - distance - 1) & kWindowMask;
+        if (distance >= 7 && from + length + 8 <= kWindowSize) {
+            // Eight bytes at a time, past the match's end by up to seven: those bytes lie before
+            // n and are written again by the symbols that follow.
+            const unsigned char* in = window + from;
+            unsigned char* out = window + r;
+            for (unsigned k = 0; k < length; k += 8)
+                std::memcpy(out + k, in + k, 8);
+        } else {
+            CopyMatch(window, r, distance, length);
+        }
+        r += length;
     }
     bits_ = bits;
     count_ = count;

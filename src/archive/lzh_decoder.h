@@ -86,13 +86,22 @@ class LzhDecoder {
     // Decodes symbols into window[r..n-1] until the chunk is full, the block ends or the input
     // buffer runs low; needs at least 56 bits in the bit reader. Returns the new r.
     unsigned DecodeRun(unsigned n, unsigned char* window, unsigned r);
+    // The same while a whole match and two literals fit before n and the block has two symbols
+    // left, which spares the loop the checks of a chunk end: literals come two at a time from
+    // one lookup where both codes fit the table, and matches are copied whole. Returns the new r,
+    // at most kFastRoom bytes short of n or with the block (nearly) done or the input low.
+    unsigned DecodeFast(unsigned n, unsigned char* window, unsigned r);
+    static constexpr unsigned kFastRoom = 256 + 8;
+    // Adds to each entry of charFast_ whose code is a literal the literal that follows it, when
+    // that one's code fits in the rest of the entry's bits too.
+    void AddLiteralPairs();
     // Copies `copy` bytes of a match at `distance` to window[r]; returns the source position.
     static unsigned CopyMatch(unsigned char* window, unsigned r, unsigned distance, unsigned copy);
     static constexpr unsigned kFastLengthMask = 0x1F;
     static constexpr unsigned kFastSymbolShift = 5;
+    template <typename Entry>
     static void MakeFastTable(const std::uint16_t* table, unsigned size,
-                              const std::uint8_t* lengths, unsigned symbolCount,
-                              std::uint16_t* fast);
+                              const std::uint8_t* lengths, unsigned symbolCount, Entry* fast);
     void ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex);
     void ReadCharLengths();
 
@@ -112,8 +121,10 @@ class LzhDecoder {
     std::uint16_t charTable_[1u << kCharTableBits];
     std::uint16_t auxTable_[1u << kAuxTableBits];
     // The lookup tables again with each symbol's code length beside it (symbol << 5 | length, 16
-    // bits), so that a symbol takes one load; tree roots have length 0.
-    std::uint16_t charFast_[1u << kCharTableBits];
+    // bits), so that a symbol takes one load; tree roots have length 0. An entry of charFast_
+    // whose code is a literal may hold a second literal in bits 16-23 and the length of both
+    // codes in bits 24-28 (AddLiteralPairs).
+    std::uint32_t charFast_[1u << kCharTableBits];
     std::uint16_t auxFast_[1u << kAuxTableBits];
     std::uint16_t left_[2 * kCharCount - 1];
     std::uint16_t right_[2 * kCharCount - 1];

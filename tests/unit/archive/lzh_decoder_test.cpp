@@ -118,6 +118,63 @@ TEST(LzhDecoder, SingleValueBlocksConsumeNoBitsPerSymbol) {
     EXPECT_EQ(Expand(wide.Bytes(), 65537), std::string(65536, 'x') + "y");
 }
 
+TEST(LzhDecoder, CodesLongerThanTheTableDecodeInLongRunsOfSymbols) {
+    // Character code lengths 1 to 16 for 'A' to 'P' and 16 for match length 3: the codes of 'M'
+    // and later (13 bits and more) are found below the table, and 'A' 'B' come two in one lookup.
+    std::vector<unsigned> charLengths(257, 0);
+    for (unsigned k = 0; k < 16; ++k)
+        charLengths['A' + k] = k + 1;
+    charLengths[256] = 16;
+    // The code-length code: values 0-12 get 4 bits, 13-18 five (a complete code).
+    std::vector<unsigned> auxLengths(19, 4);
+    for (unsigned v = 13; v < 19; ++v)
+        auxLengths[v] = 5;
+    auto canonical = [](const std::vector<unsigned>& lengths) {
+        std::vector<unsigned> codes(lengths.size());
+        unsigned code = 0;
+        for (unsigned length = 1; length <= 16; ++length, code <<= 1)
+            for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
+                if (lengths[symbol] == length) codes[symbol] = code++;
+        return codes;
+    };
+    const std::vector<unsigned> charCodes = canonical(charLengths);
+    const std::vector<unsigned> auxCodes = canonical(auxLengths);
+    auto aux = [&](BitWriter& bits, unsigned value) {
+        bits.Put(auxCodes[value], auxLengths[value]);
+    };
+
+    const std::string pattern = "ABMPOAB";  // then a match of 3 at distance value 0
+    const unsigned repeats = 400;
+    BitWriter bits;
+    bits.Put(repeats * (pattern.size() + 1), 16);
+    bits.Put(19, 5);
+    for (unsigned v = 0; v < 19; ++v) {
+        bits.Put(auxLengths[v], 3);
+        if (v == 2) bits.Put(0, 2);  // no extra zeros after the third
+    }
+    bits.Put(257, 9);
+    aux(bits, 2);  // 'A' - 20 = 45 zeros
+    bits.Put('A' - 20, 9);
+    for (unsigned k = 0; k < 16; ++k)
+        aux(bits, k + 1 + 2);
+    aux(bits, 2);  // the zeros up to symbol 256
+    bits.Put(256 - ('A' + 16) - 20, 9);
+    aux(bits, 16 + 2);
+    SingleValuePositions(bits, 0);
+    std::string expected;
+    for (unsigned i = 0; i < repeats; ++i) {
+        for (char c : pattern)
+            bits.Put(charCodes[static_cast<unsigned char>(c)],
+                     charLengths[static_cast<unsigned char>(c)]);
+        bits.Put(charCodes[256], 16);
+        expected += pattern + std::string(3, pattern.back());
+    }
+    for (unsigned piece : {1u << 30, 5u})
+        EXPECT_EQ(Expand(bits.Bytes(), static_cast<std::uint32_t>(expected.size()), piece),
+                  expected)
+            << "piece " << piece;
+}
+
 TEST(LzhDecoder, DistanceCodeZeroRepeatsTheLastByte) {
     BitWriter bits;
     bits.Put(2, 16);
