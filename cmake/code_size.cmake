@@ -1,0 +1,23 @@
+# The Windows release build favours small code (setup.exe is read from a diskette): -Os, and every
+# function and object in a section of its own so that the linker drops what nothing uses. Code
+# whose speed sets the speed of an install opts back in with tandril_full_speed().
+# (bench/archive-bench.sh builds once without, to show the codecs' speed is the same.)
+option(TANDRIL_SMALL_CODE "Small code in the Windows release build" ON)
+if(TANDRIL_SMALL_CODE AND WIN32 AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_compile_options(-Os -ffunction-sections -fdata-sections)
+else()
+    set(TANDRIL_SMALL_CODE OFF)
+endif()
+
+function(tandril_full_speed target)
+    if(TANDRIL_SMALL_CODE)
+        target_compile_options(${target} PRIVATE -O3)
+    endif()
+endfunction()
+
+# Links an image without symbols or debugging sections, dropping unused sections.
+function(tandril_small_image target)
+    if(TANDRIL_SMALL_CODE)
+        target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+    endif()
+endfunction()
