@@ -1,125 +1,137 @@
 #!/usr/bin/env bash
-# Expands the same data with our code and with reference tools and prints the ratios:
-#   - lh5: our member expansion (archive reader + LzhCodec, to a file) vs lhasa extracting the same
-#     lh5 data from the .lzh archive that jlha made;
-#   - zlib: our member expansion (archive reader + ZLibCodec, to a file) vs a plain inflate loop
-#     with 1 MiB buffers (fread, inflate, fwrite);
-#   - the entry CRC in MB/s.
-# Times are the best of RUNS runs; instruction counts come from callgrind on a smaller slice.
-# Needs jlha, lhasa, python3 and (for the instruction counts) valgrind. Usage: bench/archive-bench.sh
+# Archive benchmarks: each figure is a whole process against a reference process in the same run,
+# in alternating pairs (A, B, A, B ...), the median of PAIRS pairs, plus callgrind instruction
+# counts of the same whole runs. The data is the corpus tree of make-corpus.sh (64 MiB, 623 files).
+#   lh5   `disktool extract` of an archive holding, member by member, the lh5 data that `lha` made
+#         of each file, against `lhasa x` of lha's own .lzh archive
+#   zlib  `disktool extract` of an archive of the files compressed by zlib at level 6, against a
+#         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
+#   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
+#         same build, and `disktool.exe extract` as shipped (small code, codecs at full speed)
+#         against the same program built all at full speed; the size of setup.exe by section
+# Every expansion is compared with the tree before it is timed. Work files live in BENCH_TMPDIR
+# (tmpfs by default) so that disk writes do not decide the race.
+#
+# usage: bench/archive-bench.sh
+#   PAIRS=7  CORPUS_MIB=64  BENCH_TMPDIR=/dev/shm  CALLGRIND=1  WINDOWS=1
+#   MAKE_CORPUS=/work/shared/bench/make-corpus.sh (or CORPUS_DIR= a tree it made before)
+# Needs lha (jlha-utils), lhasa, python3, valgrind (CALLGRIND=0 skips it) and, for the Wine part
+# (WINDOWS=0 skips it), MinGW-w64 and wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-RUNS=${RUNS:-5}
-MEGABYTES=${MEGABYTES:-16}
-BUILD=${BENCH_BUILD_DIR:-build/bench}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target archive_bench >/dev/null
-BENCH="$BUILD/bench/archive_bench"
+ROOT=$PWD
+PAIRS=${PAIRS:-7}
+CALLGRIND=${CALLGRIND:-1}
+WINDOWS=${WINDOWS:-1}
+MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
+BUILD=build/bench
 WORK=$(mktemp -d "${BENCH_TMPDIR:-/dev/shm}/archive-bench.XXXXXX" 2>/dev/null || mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-
-# ---- Data: text and binaries from this machine, the same for every tool ----------------------
-python3 - "$WORK/corpus.bin" "$MEGABYTES" <<'PY'
-import glob, os, sys
-out, megabytes = sys.argv[1], int(sys.argv[2])
-half = megabytes << 19
-def gather(patterns, limit):
-    data = bytearray()
-    for pattern in patterns:
-        for path in sorted(glob.glob(pattern, recursive=True)):
-            if len(data) >= limit:
-                return bytes(data[:limit])
-            try:
-                if os.path.isfile(path) and not os.path.islink(path):
-                    data += open(path, "rb").read()
-            except OSError:
-                pass
-    return bytes(data[:limit])
-text = gather(["/usr/share/doc/**/copyright", "/usr/include/**/*.h", "/usr/share/perl/**/*.pm"], half)
-binary = gather(["/usr/lib/x86_64-linux-gnu/*.so*", "/usr/bin/*"], half)
-open(out, "wb").write(text + binary)
-PY
-SIZE=$(stat -c %s "$WORK/corpus.bin")
-head -c $((SIZE / 8)) "$WORK/corpus.bin" > "$WORK/slice.bin"
-
-lzh_payload() {  # .lzh archive -> raw lh5 data of its first member (header levels 0-2)
-    python3 - "$1" "$2" <<'PY'
-import struct, sys
-b = open(sys.argv[1], "rb").read()
-assert b[2:7] == b"-lh5-", b[2:7]
-packed, level = struct.unpack_from("<I", b, 7)[0], b[20]
-if level == 2:
-    offset = struct.unpack_from("<H", b, 0)[0]
-else:
-    offset = b[0] + 2
-    if level == 1:
-        nxt = struct.unpack_from("<H", b, offset - 2)[0]
-        while nxt:
-            packed -= nxt; offset += nxt
-            nxt = struct.unpack_from("<H", b, offset - 2)[0]
-open(sys.argv[2], "wb").write(b[offset:offset + packed])
-PY
+cleanup() {
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    rm -rf "$WORK"
 }
-zlib_stream() { python3 -c 'import sys, zlib; open(sys.argv[2], "wb").write(zlib.compress(open(sys.argv[1], "rb").read(), 6))' "$1" "$2"; }
+trap cleanup EXIT
 
-for name in corpus slice; do
-    (cd "$WORK" && jlha co5q "$name.lzh" "$name.bin" >/dev/null)
-    lzh_payload "$WORK/$name.lzh" "$WORK/$name.lh5"
-    zlib_stream "$WORK/$name.bin" "$WORK/$name.zz"
-    "$BENCH" make-archive 3 "$WORK/$name.lh5" "$WORK/$name.bin" "$WORK/$name-lzh.AR1"
-    "$BENCH" make-archive 4 "$WORK/$name.zz" "$WORK/$name.bin" "$WORK/$name-zlib.AR1"
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores," \
+     "load $(cut -d' ' -f1-3 /proc/loadavg), $(date -u '+%Y-%m-%d %H:%M UTC'), commit" \
+     "$(git rev-parse --short HEAD 2>/dev/null || echo '?')"
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" --target archive_bench disktool >/dev/null
+BENCH=$ROOT/$BUILD/bench/archive_bench
+DISKTOOL=$ROOT/$BUILD/tools/disktool/disktool
+
+# ---- Data --------------------------------------------------------------------------------------
+CORPUS=${CORPUS_DIR:-$WORK/corpus}
+[ -n "${CORPUS_DIR:-}" ] || "$MAKE_CORPUS" -s "${CORPUS_MIB:-64}" -o "$CORPUS" -q >/dev/null
+TREE=$CORPUS/tree
+SIZE=$(du -sb --apparent-size "$TREE" | cut -f1)
+FILES=$(ls "$TREE" | wc -l)
+(cd "$TREE" && ls | LC_ALL=C sort | xargs lha co5q "$WORK/tree.lzh" >/dev/null)
+bench/archive_members.py "$TREE" "$WORK/tree.lzh" "$WORK"
+"$BENCH" make-archive "$WORK/lzh.list" "$WORK/lzh.AR1"
+"$BENCH" make-archive "$WORK/zlib.list" "$WORK/zlib.AR1"
+"$BENCH" make-pack "$WORK/zlib.list" "$WORK/zlib.pack"
+echo "data: $FILES files, $SIZE bytes ($(cat "$CORPUS/DIGEST" 2>/dev/null || echo "$TREE"));" \
+     "lh5 by lha $(stat -c %s "$WORK/tree.lzh") bytes, zlib level 6 $(stat -c %s "$WORK/zlib.pack") bytes"
+
+OUT=$WORK/out
+fresh="rm -rf $OUT && mkdir $OUT"
+ours_lzh="$DISKTOOL extract $WORK/lzh.AR1 $OUT >/dev/null"
+ref_lzh="lhasa xqfw=$OUT $WORK/tree.lzh"
+ours_zlib="$DISKTOOL extract $WORK/zlib.AR1 $OUT >/dev/null"
+ref_zlib="$BENCH inflate-pack $WORK/zlib.pack $OUT"
+for command in "$ours_lzh" "$ref_lzh" "$ours_zlib" "$ref_zlib"; do
+    sh -c "$fresh && $command"
+    diff -r "$OUT" "$TREE" >/dev/null || { echo "archive-bench: wrong output of: $command" >&2; exit 1; }
 done
 
-best_of() {  # best wall time in seconds of RUNS runs of a command
-    local best=""
-    for _ in $(seq "$RUNS"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        local t=$(( end - start ))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    python3 -c "print(${best} / 1e9)"
+# ---- Native, whole processes -------------------------------------------------------------------
+figure() {  # NAME 'A' 'B' [PREPARE]: paired times, B/A the speed of A in units of B's
+    local name=$1; shift
+    read -r a b ratio low high < <(bench/paired.py "$PAIRS" "$@")
+    printf '%-46s %9.4f %9.4f   %6.2fx  (pairs %.2f-%.2f)\n' "$name" "$a" "$b" "$ratio" "$low" "$high"
 }
-ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
-mbs() { python3 -c "print('%.0f' % ($2 / $1 / 1e6))"; }
+echo
+echo "median of $PAIRS alternating pairs      ours (s)   ref (s)   speed vs ref"
+figure "lh5: disktool extract vs lhasa x" "$ours_lzh" "$ref_lzh" "$fresh"
+figure "zlib: disktool extract vs inflate loop" "$ours_zlib" "$ref_zlib" "$fresh"
 
-ours_lzh=$("$BENCH" extract "$WORK/corpus-lzh.AR1" "$WORK/out.bin" "$RUNS" | cut -d' ' -f1)
-cmp "$WORK/out.bin" "$WORK/corpus.bin"
-mkdir -p "$WORK/lhasa"
-lhasa_lzh=$(best_of lhasa "xqfw=$WORK/lhasa" "$WORK/corpus.lzh")
-cmp "$WORK/lhasa/corpus.bin" "$WORK/corpus.bin"
-ours_zlib=$("$BENCH" extract "$WORK/corpus-zlib.AR1" "$WORK/out.bin" "$RUNS" | cut -d' ' -f1)
-cmp "$WORK/out.bin" "$WORK/corpus.bin"
-plain_zlib=$("$BENCH" inflate "$WORK/corpus.zz" "$WORK/out2.bin" "$RUNS" | cut -d' ' -f1)
-cmp "$WORK/out2.bin" "$WORK/corpus.bin"
-crc_zlib=$("$BENCH" inflate "$WORK/corpus.zz" "$WORK/out2.bin" "$RUNS" crc | cut -d' ' -f1)
-decode_lzh=$("$BENCH" decode "$WORK/corpus.lh5" "$SIZE" "$RUNS" | cut -d' ' -f1)
-crc=$("$BENCH" crc 256 "$RUNS")
-
-echo "data: $SIZE bytes (text and binaries), lh5 $(stat -c %s "$WORK/corpus.lh5") bytes, zlib $(stat -c %s "$WORK/corpus.zz") bytes"
-printf '%-44s %10s %10s %8s\n' "" "ours (s)" "ref (s)" "ratio"
-printf '%-44s %10.4f %10.4f %7sx\n' "lh5 expansion vs lhasa" "$ours_lzh" "$lhasa_lzh" "$(ratio "$lhasa_lzh" "$ours_lzh")"
-printf '%-44s %10.4f %10.4f %7sx\n' "zlib member vs inflate loop (1 MiB buffers)" "$ours_zlib" "$plain_zlib" "$(ratio "$plain_zlib" "$ours_zlib")"
-printf '%-44s %10.4f %10.4f %7sx\n' "zlib member vs inflate loop + entry CRC" "$ours_zlib" "$crc_zlib" "$(ratio "$crc_zlib" "$ours_zlib")"
-printf '%-44s %10.4f %10.4f %7sx\n' "lh5 decoder alone (memory) vs lhasa" "$decode_lzh" "$lhasa_lzh" "$(ratio "$lhasa_lzh" "$decode_lzh")"
-printf '%-44s %10s MB/s\n' "entry CRC" "$(mbs $(echo "$crc" | cut -d' ' -f1) $(echo "$crc" | cut -d' ' -f2))"
-echo "lh5 ours: $(mbs "$ours_lzh" "$SIZE") MB/s, lhasa: $(mbs "$lhasa_lzh" "$SIZE") MB/s; zlib ours: $(mbs "$ours_zlib" "$SIZE") MB/s, loop: $(mbs "$plain_zlib" "$SIZE") MB/s"
-
-if command -v valgrind >/dev/null 2>&1; then
-    instructions() {  # total instructions of one run under callgrind
-        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$@" >/dev/null 2>&1
+if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
+    instructions() {  # instructions of one whole run of a shell command under callgrind
+        sh -c "$fresh"
+        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" sh -c "exec $1" >/dev/null 2>&1
         sed -n 's/^summary: \([0-9]*\).*/\1/p' "$WORK/cg.out"
     }
-    SLICE=$(stat -c %s "$WORK/slice.bin")
-    mkdir -p "$WORK/lhasa-cg"
-    i_lzh=$(instructions "$BENCH" extract "$WORK/slice-lzh.AR1" "$WORK/out.bin" 1)
-    i_lhasa=$(instructions lhasa "xqfw=$WORK/lhasa-cg" "$WORK/slice.lzh")
-    i_zlib=$(instructions "$BENCH" extract "$WORK/slice-zlib.AR1" "$WORK/out.bin" 1)
-    i_loop=$(instructions "$BENCH" inflate "$WORK/slice.zz" "$WORK/out2.bin" 1)
-    per() { python3 -c "print('%.1f' % ($1 / $2))"; }
-    echo "callgrind on $SLICE bytes (instructions per output byte, whole process):"
-    printf '  lh5   ours %6s   lhasa %6s   ratio %sx\n' "$(per "$i_lzh" "$SLICE")" "$(per "$i_lhasa" "$SLICE")" "$(ratio "$i_lhasa" "$i_lzh")"
-    printf '  zlib  ours %6s   loop  %6s   ratio %sx\n' "$(per "$i_zlib" "$SLICE")" "$(per "$i_loop" "$SLICE")" "$(ratio "$i_loop" "$i_zlib")"
+    per() { python3 -c "print('%.1f' % ($1 / $SIZE))"; }
+    ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+    i_lzh=$(instructions "$ours_lzh")
+    i_lhasa=$(instructions "$ref_lzh")
+    i_zlib=$(instructions "$ours_zlib")
+    i_loop=$(instructions "$ref_zlib")
+    echo
+    echo "callgrind, whole runs, instructions per output byte:"
+    printf '  lh5   ours %6s   lhasa %6s   %sx fewer\n' "$(per "$i_lzh")" "$(per "$i_lhasa")" "$(ratio "$i_lhasa" "$i_lzh")"
+    printf '  zlib  ours %6s   loop  %6s   %sx\n' "$(per "$i_zlib")" "$(per "$i_loop")" "$(ratio "$i_loop" "$i_zlib")"
+fi
+
+# ---- i686 under Wine ---------------------------------------------------------------------------
+if [ "$WINDOWS" = 1 ] && command -v wine >/dev/null 2>&1; then
+    WIN=build/bench-windows
+    WIN_FULL=build/bench-windows-full
+    cmake -S . -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+          -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$WIN" --target archive_bench disktool setup >/dev/null
+    cmake -S . -B "$WIN_FULL" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+          -DCMAKE_BUILD_TYPE=Release -DTANDRIL_SMALL_CODE=OFF >/dev/null
+    cmake --build "$WIN_FULL" --target disktool >/dev/null
+    export TANDRIL_WINE_ROOT=$ROOT/build/bench-wine
+    source scripts/wine-env.sh
+    wine_prepare_prefix
+    wineserver -p >/dev/null 2>&1 </dev/null  # one server for all runs: no start-up in the times
+    cp "$WIN/bench/archive_bench.exe" "$WORK/bench.exe"
+    cp "$WIN/tools/disktool/disktool.exe" "$WORK/small.exe"
+    cp "$WIN_FULL/tools/disktool/disktool.exe" "$WORK/full.exe"
+    cd "$WORK"  # relative paths: the same names for Windows programs
+    wfresh="rm -rf win && mkdir win"
+    for exe in small full; do
+        sh -c "$wfresh && wine $exe.exe extract lzh.AR1 win >/dev/null"
+        diff -r win "$TREE" >/dev/null || { echo "archive-bench: wrong output of $exe.exe" >&2; exit 1; }
+    done
+    echo
+    echo "i686 build under Wine, median of $PAIRS alternating pairs"
+    read -r ours ref ratio low high < <(FIGURE=printed "$ROOT/bench/paired.py" "$PAIRS" \
+        "wine bench.exe crc 64 5" "wine bench.exe crc 64 5 zlib")
+    python3 -c "print('  entry CRC %.0f MB/s, zlib crc32 %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
+        67108864 / $ours / 1e6, 67108864 / $ref / 1e6, $ratio, $low, $high))"
+    for method in lzh zlib; do
+        read -r small full ratio low high < <("$ROOT/bench/paired.py" "$PAIRS" \
+            "wine small.exe extract $method.AR1 win >/dev/null" \
+            "wine full.exe extract $method.AR1 win >/dev/null" "$wfresh")
+        printf '  %-4s disktool.exe extract, small build %.3f s, all at full speed %.3f s: %.2fx (pairs %.2f-%.2f)\n' \
+               "$method" "$small" "$full" "$ratio" "$low" "$high"
+    done
+    cd "$ROOT"
+    echo
+    python3 bench/image_size.py "$WIN/src/app/pages/setup.exe" "$WIN/src/app/pages/setup.exe.map"
 fi

@@ -1,12 +1,16 @@
-// archive_bench: the measurements behind bench/archive-bench.sh.
-//   archive_bench make-archive METHOD STORED CONTENT OUT.AR1  one member (METHOD 3 lzh, 4 zlib)
-//   archive_bench extract ARCHIVE OUTFILE RUNS               our member expansion, best of RUNS
-//   archive_bench inflate ZLIB_STREAM OUTFILE RUNS [crc]     a plain inflate loop, 1 MiB buffers
-//                                                            (with crc: plus the entry CRC of the
-//                                                            output, the work a member adds)
-//   archive_bench crc MEGABYTES RUNS                          entry CRC throughput
-//   archive_bench decode LH5_STREAM EXPANDED RUNS             the lh5 decoder alone, in memory
-// Times go to stdout as "seconds bytes" (best run).
+// archive_bench: the programs behind bench/archive-bench.sh. Each mode is one whole process, so
+// that the script can time it against a reference process run for run.
+//   archive_bench make-archive LIST OUT.AR1   an archive of the members LIST names, one a line:
+//                                             "METHOD STORED_FILE CONTENT_FILE NAME" (METHOD 2
+//                                             stored, 3 lh5, 4 zlib; STORED_FILE holds the bytes
+//                                             as stored, CONTENT_FILE the file they expand to)
+//   archive_bench make-pack LIST OUT.PACK     the same stored bytes in a plain container for
+//                                             inflate-pack: name, size, bytes, member by member
+//   archive_bench inflate-pack PACK OUTDIR    the zlib reference: fread, inflate and fwrite with
+//                                             1 MiB buffers, each member to its own file
+//   archive_bench crc MEGABYTES RUNS [zlib]   entry CRC (with zlib: zlib's crc32) throughput,
+//                                             best of RUNS passes; prints "seconds bytes crc"
+//   archive_bench decode LH5_STREAM EXPANDED RUNS   the lh5 decoder alone, memory to memory
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +25,12 @@
 #include "archive/entry_crc.h"
 #include "archive/lzh_codec.h"
 #include "archive/multi_file_reader.h"
-#include "toolkit/exceptions.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string ReadAll(const char* path) {
+std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -38,93 +41,108 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-int MakeArchive(const char* method, const char* storedPath, const char* contentPath,
-                const char* outPath) {
-    std::string stored = ReadAll(storedPath);
-    std::string content = ReadAll(contentPath);
-    EntryHeader header;
-    header.SetName("BENCH.DAT");
-    header.method = static_cast<std::uint32_t>(std::atoi(method));
-    header.storedSize = static_cast<std::uint32_t>(stored.size());
-    header.expandedSize = static_cast<std::uint32_t>(content.size());
-    header.crc = UpdateEntryCrc(0, content.data(), content.size());
-    header.attributes = 0x20;
-    unsigned char bytes[kEntryHeaderSize];
-    header.Encode(bytes);
+struct ListedMember {
+    unsigned method = 0;
+    std::string storedPath, contentPath, name;
+};
+
+std::vector<ListedMember> ReadList(const char* listPath) {
+    std::vector<ListedMember> members;
+    std::ifstream list(listPath);
+    ListedMember m;
+    while (list >> m.method >> m.storedPath >> m.contentPath >> m.name)
+        members.push_back(m);
+    return members;
+}
+
+void PutU32(std::ofstream& out, std::uint32_t v) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    out.write(reinterpret_cast<const char*>(bytes), 4);
+}
+
+int MakeArchive(const char* listPath, const char* outPath) {
     std::ofstream out(outPath, std::ios::binary);
     out.write("mflh\0\0\0\0", 8);
-    out.write(reinterpret_cast<const char*>(bytes), kEntryHeaderSize);
-    out << stored;
+    for (const ListedMember& m : ReadList(listPath)) {
+        std::string stored = ReadAll(m.storedPath);
+        std::string content = ReadAll(m.contentPath);
+        EntryHeader header;
+        header.SetName(m.name.c_str());
+        header.method = m.method;
+        header.storedSize = static_cast<std::uint32_t>(stored.size());
+        header.expandedSize = static_cast<std::uint32_t>(content.size());
+        header.crc = UpdateEntryCrc(0, content.data(), content.size());
+        header.modifiedTime = 946684800;
+        header.attributes = 0x20;
+        unsigned char bytes[kEntryHeaderSize];
+        header.Encode(bytes);
+        out.write(reinterpret_cast<const char*>(bytes), kEntryHeaderSize);
+        out << stored;
+    }
     return out ? 0 : 1;
 }
 
-int Extract(const char* archive, const char* outFile, int runs) {
-    double best = 1e30;
-    std::uint32_t bytes = 0;
-    for (int run = 0; run < runs; ++run) {
-        Clock::time_point start = Clock::now();
-        try {
-            MultiFileReader reader;
-            ArchiveEntry entry;
-            reader.OpenArchive(archive);
-            while (reader.ReadNextEntry(entry)) {
-                entry.SetOutputPath(outFile);
-                reader.Extract(entry);
-                bytes = entry.Header().expandedSize;
-            }
-        } catch (CException* e) {
-            std::fprintf(stderr, "archive_bench: the expansion failed (%s)\n", e->ClassName());
-            e->Delete();
-            return 1;
-        }
-        double seconds = Since(start);
-        if (seconds < best) best = seconds;
+int MakePack(const char* listPath, const char* outPath) {
+    std::ofstream out(outPath, std::ios::binary);
+    for (const ListedMember& m : ReadList(listPath)) {
+        std::string stored = ReadAll(m.storedPath);
+        PutU32(out, static_cast<std::uint32_t>(m.name.size()));
+        out << m.name;
+        PutU32(out, static_cast<std::uint32_t>(stored.size()));
+        out << stored;
     }
-    std::printf("%.6f %u\n", best, bytes);
-    return 0;
+    return out ? 0 : 1;
 }
 
-// The reference: fread, inflate and fwrite with 1 MiB buffers.
-int Inflate(const char* streamPath, const char* outFile, int runs, bool withCrc) {
+bool GetU32(std::FILE* in, std::uint32_t* v) {
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, in) != 4) return false;
+    *v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return true;
+}
+
+// The reference a setup program is measured against: what a plain program would do with zlib.
+int InflatePack(const char* packPath, const std::string& outDir) {
     const std::size_t kBuffer = 1u << 20;
     std::vector<unsigned char> in(kBuffer), out(kBuffer);
-    double best = 1e30;
-    unsigned long long bytes = 0;
-    for (int run = 0; run < runs; ++run) {
-        Clock::time_point start = Clock::now();
-        std::FILE* source = std::fopen(streamPath, "rb");
-        std::FILE* target = std::fopen(outFile, "wb");
-        if (!source || !target) return 1;
+    std::FILE* source = std::fopen(packPath, "rb");
+    if (!source) return 1;
+    std::uint32_t nameSize = 0;
+    while (GetU32(source, &nameSize)) {
+        std::string name(nameSize, '\0');
+        std::uint32_t left = 0;
+        if (std::fread(&name[0], 1, nameSize, source) != nameSize || !GetU32(source, &left))
+            return 1;
+        std::FILE* target = std::fopen((outDir + "/" + name).c_str(), "wb");
+        if (!target) return 1;
         z_stream z;
         std::memset(&z, 0, sizeof z);
         if (inflateInit(&z) != Z_OK) return 1;
-        std::uint32_t crc = 0;
         int result = Z_OK;
-        while (result != Z_STREAM_END) {
-            z.avail_in = static_cast<uInt>(std::fread(in.data(), 1, kBuffer, source));
-            if (z.avail_in == 0) break;
+        while (left > 0) {
+            std::size_t n = left < kBuffer ? left : kBuffer;
+            z.avail_in = static_cast<uInt>(std::fread(in.data(), 1, n, source));
+            if (z.avail_in != n) return 1;
+            left -= static_cast<std::uint32_t>(n);
             z.next_in = in.data();
             do {
                 z.next_out = out.data();
                 z.avail_out = static_cast<uInt>(kBuffer);
                 result = inflate(&z, Z_NO_FLUSH);
                 if (result != Z_OK && result != Z_STREAM_END) return 1;
-                if (withCrc) crc = UpdateEntryCrc(crc, out.data(), kBuffer - z.avail_out);
                 std::fwrite(out.data(), 1, kBuffer - z.avail_out, target);
             } while (z.avail_out == 0 && result != Z_STREAM_END);
         }
-        bytes = z.total_out;
         inflateEnd(&z);
-        std::fclose(source);
-        std::fclose(target);
-        double seconds = Since(start);
-        if (seconds < best) best = seconds;
+        if (result != Z_STREAM_END || std::fclose(target) != 0) return 1;
     }
-    std::printf("%.6f %llu\n", best, bytes);
+    std::fclose(source);
     return 0;
 }
 
-int Crc(int megabytes, int runs) {
+int Crc(int megabytes, int runs, bool zlibCrc) {
     std::vector<unsigned char> data(static_cast<std::size_t>(megabytes) << 20);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 131 + (i >> 9));
@@ -132,11 +150,16 @@ int Crc(int megabytes, int runs) {
     std::uint32_t crc = 0;
     for (int run = 0; run < runs; ++run) {
         Clock::time_point start = Clock::now();
-        crc = UpdateEntryCrc(crc, data.data(), data.size());
+        if (zlibCrc)
+            crc =
+                static_cast<std::uint32_t>(crc32(crc, data.data(), static_cast<uInt>(data.size())));
+        else
+            crc = UpdateEntryCrc(crc, data.data(), data.size());
         double seconds = Since(start);
         if (seconds < best) best = seconds;
     }
-    std::printf("%.6f %zu %08x\n", best, data.size(), crc);
+    std::printf("%.6f %u %08x\n", best, static_cast<unsigned>(data.size()),
+                static_cast<unsigned>(crc));
     return 0;
 }
 
@@ -168,8 +191,8 @@ class MemoryLzhCodec : public LzhCodec {
 int Decode(const char* streamPath, std::uint32_t expanded, int runs) {
     std::string stream = ReadAll(streamPath);
     double best = 1e30;
+    MemoryLzhCodec codec(stream);
     for (int run = 0; run < runs; ++run) {
-        MemoryLzhCodec codec(stream);
         Clock::time_point start = Clock::now();
         codec.Run(expanded);
         double seconds = Since(start);
@@ -183,13 +206,13 @@ int Decode(const char* streamPath, std::uint32_t expanded, int runs) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make-archive" && argc == 6) return MakeArchive(argv[2], argv[3], argv[4], argv[5]);
-    if (mode == "extract" && argc == 5) return Extract(argv[2], argv[3], std::atoi(argv[4]));
-    if (mode == "inflate" && (argc == 5 || argc == 6))
-        return Inflate(argv[2], argv[3], std::atoi(argv[4]), argc == 6);
+    if (mode == "make-archive" && argc == 4) return MakeArchive(argv[2], argv[3]);
+    if (mode == "make-pack" && argc == 4) return MakePack(argv[2], argv[3]);
+    if (mode == "inflate-pack" && argc == 4) return InflatePack(argv[2], argv[3]);
     if (mode == "decode" && argc == 5)
         return Decode(argv[2], static_cast<std::uint32_t>(std::atoll(argv[3])), std::atoi(argv[4]));
-    if (mode == "crc" && argc == 4) return Crc(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (mode == "crc" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "zlib") == 0)))
+        return Crc(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
     std::fprintf(stderr, "usage: see the top of bench/archive_bench.cpp\n");
     return 2;
 }

@@ -15,9 +15,11 @@ function(tandril_full_speed target)
     endif()
 endfunction()
 
-# Links an image without symbols or debugging sections, dropping unused sections.
+# Links an image without symbols or debugging sections, dropping unused sections; the linker's
+# map beside it (IMAGE.map) tells what fills it (bench/image_size.py).
 function(tandril_small_image target)
     if(TANDRIL_SMALL_CODE)
-        target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+        target_link_options(${target} PRIVATE -s -Wl,--gc-sections
+                            -Wl,-Map=$<TARGET_FILE:${target}>.map)
     endif()
 endfunction()
