@@ -1,5 +1,6 @@
 #include "archive/archive_entry.h"
 
+#include "paths/path_text.h"
 #include "toolkit/exceptions.h"
 
 const CRuntimeClass ArchiveEntry::runtimeClass{"ArchiveEntry", &CheckedFile::runtimeClass};
@@ -12,7 +13,8 @@ std::string ArchiveEntry::GetMemberFileName() const {
     std::string name = header_.Name();
     std::string::size_type slash = name.find_last_of("\\/");
     std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (last.empty() || last == "." || last == ".." || last.find(':') != std::string::npos)
+    if (last.empty() || last == "." || last == ".." || last.find(':') != std::string::npos ||
+        IsDeviceName(last))
         CFileException::Throw(CFileException::badPath, name.c_str());
     return last;
 }

@@ -25,8 +25,9 @@ class ArchiveEntry : public CheckedFile {
     void SetName(const char* text) { header_.SetName(text); }
 
     // The member's file name: the last component of the header's name (after either slash).
-    // Throws CFileException cause 3 (bad path) when that component is empty, "." or "..", or
-    // holds a colon, since such a name cannot safely become a file name.
+    // Throws CFileException cause 3 (bad path) when that component is empty, "." or "..", holds
+    // a colon or names a device (IsDeviceName), since such a name cannot safely become a file
+    // name.
     std::string GetMemberFileName() const;
 
     // OpenForWrite of the output path, then write count and CRC start at 0.

@@ -59,5 +59,6 @@ CXException* ToSetupException(const CException* e) {
 std::string ErrorInformation(int messageId, const CXException& e) {
     char line[512];
     std::snprintf(line, sizeof line, "%d.%d (%s)", messageId, e.m_cause, e.ClassName());
-    return line;
+    if (e.m_subject.empty()) return line;
+    return std::string(line) + " " + e.m_subject;
 }

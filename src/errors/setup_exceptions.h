@@ -39,6 +39,9 @@ class CXException : public CException {
     void LookupErrorTexts(const ErrorTextEntry* table, int rowCount) const;
 
     int m_cause;
+    // What the failure concerns when one thing can be named (a file, an archive member, a
+    // destination of the profile); empty otherwise. The error information line ends with it.
+    std::string m_subject;
 };
 
 class CXMemoryException : public CXException {
@@ -52,7 +55,9 @@ class CXFileException : public CXException {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
-    explicit CXFileException(const CFileException& e) : CXException(e.m_cause) {}
+    explicit CXFileException(const CFileException& e) : CXException(e.m_cause) {
+        m_subject = e.m_strFileName;
+    }
     void LoadErrorTexts() override;
 };
 
@@ -91,10 +96,15 @@ class CInstallProfileException : public CXException {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
-    explicit CInstallProfileException(int cause) : CXException(cause) {}
+    explicit CInstallProfileException(int cause, const std::string& subject = std::string())
+        : CXException(cause) {
+        m_subject = subject;
+    }
     void LoadErrorTexts() override;
 
-    enum Cause { noDestinations = 0, unresolvedDestination = 1 };
+    // emptyKey: a section holds a line whose key is empty, after which the platform lists no
+    // key.
+    enum Cause { noDestinations = 0, unresolvedDestination = 1, emptyKey = 2 };
 };
 
 // Archive format failures.
@@ -130,5 +140,6 @@ class CZLibException : public CXException {
 // cause carried over; anything else (a null pointer included) becomes CXException cause 1.
 CXException* ToSetupException(const CException* e);
 
-// The error-information line "%d.%d (%s)": message id, cause code, runtime class name.
+// The error-information line "%d.%d (%s)": message id, cause code, runtime class name; then a
+// blank and the exception's subject when it has one.
 std::string ErrorInformation(int messageId, const CXException& e);

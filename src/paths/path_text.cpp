@@ -82,3 +82,15 @@ std::string RandomHexName(std::size_t length) {
     TruncateText(name, length);
     return name;
 }
+
+bool IsDeviceName(const std::string& fileName) {
+    // The device is named by the text before the first dot, blanks after it ignored.
+    std::string base = fileName.substr(0, fileName.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}

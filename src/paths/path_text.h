@@ -27,6 +27,11 @@ bool EndsWithChar(const std::string& text, char c);
 // character), or std::string::npos.
 std::size_t FindLastChar(const std::string& text, char c);
 
+// True when the file name (without directory) names a device rather than a file: CON, PRN, AUX,
+// NUL, COM1 to COM9 or LPT1 to LPT9, in any case, with or without an extension (the system takes
+// "NUL.TXT" and "con .log" for the device too).
+bool IsDeviceName(const std::string& fileName);
+
 // `length` (at most 20) lowercase hexadecimal digits from the C library's generator: five values of
 // rand() printed as four digits each, the last value drawn first. The program never seeds it.
 std::string RandomHexName(std::size_t length);

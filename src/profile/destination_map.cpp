@@ -1,10 +1,22 @@
 #include "profile/destination_map.h"
 
+#include <algorithm>
+
 #include "errors/setup_exceptions.h"
+#include "profile/profile_item.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
 const CRuntimeClass Destination::runtimeClass = {"Destination", &CObject::runtimeClass};
+
+namespace {
+
+// Names a destination in a profile error.
+std::string DestinationSubject(std::int16_t id, const std::string& relative) {
+    return FormatRecord("destination %d: %s", id, relative.c_str());
+}
+
+}  // namespace
 
 void Destination::SetRelative(const std::string& relative, std::int16_t parentId) {
     relative_ = relative;
@@ -74,7 +86,33 @@ void DestinationMap::ResolveAll() {
             if (!entry->Resolve()) allResolved = false;
         if (allResolved) return;
     }
-    throw new CInstallProfileException(CInstallProfileException::unresolvedDestination);
+    std::string subject;
+    for (const auto& entry : entries_)
+        if (!entry->IsResolved()) {
+            subject = DestinationSubject(entry->GetId(), entry->GetRelative());
+            break;
+        }
+    throw new CInstallProfileException(CInstallProfileException::unresolvedDestination, subject);
+}
+
+bool IsSafeRelativeDirectory(const std::string& relative) {
+    auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (relative.find(':') != std::string::npos) return false;
+    if (relative.size() >= 2 && isSeparator(relative[0]) && isSeparator(relative[1])) return false;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = start;
+        while (end < relative.size() && !isSeparator(relative[end]))
+            ++end;
+        // The system drops the dots and blanks that end a component, so "..." and ".. " are
+        // ".." as well.
+        std::string part = relative.substr(start, end - start);
+        if (part.find_first_not_of(". ") == std::string::npos &&
+            std::count(part.begin(), part.end(), '.') >= 2)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void DestinationMap::Load(const InstallPath& profile) {
@@ -86,6 +124,12 @@ void DestinationMap::Load(const InstallPath& profile) {
             GetRecordField(value, 0, &relative);
             GetRecordShort(value, 1, &parentId);
             GetRecordField(value, 2, &absolute);
+            // A value as long as the reader takes may have been cut, and a cut directory names
+            // another folder; a relative directory must stay below its parent.
+            if (value.size() >= ProfileString::kValueBufferSize - 2 ||
+                !IsSafeRelativeDirectory(relative))
+                throw new CInstallProfileException(CInstallProfileException::unresolvedDestination,
+                                                   DestinationSubject(id, relative));
             SetRelative(id, relative, parentId);
             SetPath(id, absolute);
         });

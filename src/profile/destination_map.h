@@ -18,6 +18,11 @@
 
 class DestinationMap;
 
+// False for a relative directory that would leave its parent or name another drive or a network
+// share: one with a ".." component (or one of dots and blanks only that the system reads as ".."),
+// a colon, or two separators at its start.
+bool IsSafeRelativeDirectory(const std::string& relative);
+
 class Destination : public CObject {
   public:
     static const CRuntimeClass runtimeClass;
@@ -73,10 +78,13 @@ class DestinationMap {
     const std::string& GetRelative(std::int16_t id) const;
 
     // Up to one pass per destination over the whole table, until a pass resolves every
-    // destination; throws CInstallProfileException cause 1 when none does.
+    // destination; throws CInstallProfileException cause 1 when none does, naming the first
+    // destination left unresolved (a missing parent, or a path too long).
     void ResolveAll();
 
-    // Reads section destinations; throws CInstallProfileException cause 0 when it has no key.
+    // Reads section destinations; throws CInstallProfileException cause 0 when it has no key, and
+    // cause 1, naming the destination, for a value as long as the reader takes (it may have been
+    // cut) or a relative directory that IsSafeRelativeDirectory refuses.
     void Load(const InstallPath& profile);
     // Writes every destination with id 0 or more as "relative|parent|path" (the built-ins never);
     // true when every write succeeded.

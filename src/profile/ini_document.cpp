@@ -98,6 +98,13 @@ const std::string* IniDocument::FindValue(const std::string& section,
                                           const std::string& key) const {
     std::size_t header, end;
     if (!FindSection(section, &header, &end)) return nullptr;
+    if (TrimIniBlanks(key).empty()) {
+        // The empty key is a line "=value" (as the platform reads it); it is never written.
+        for (std::size_t i = header + 1; i < end; ++i)
+            if (lines_[i].kind == Kind::Key && lines_[i].hasValue && lines_[i].name.empty())
+                return &lines_[i].value;
+        return nullptr;
+    }
     std::size_t at = FindKey(header + 1, end, key);
     if (at == std::string::npos || !lines_[at].hasValue) return nullptr;
     return &lines_[at].value;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "errors/setup_exceptions.h"
 #include "profile/ini_file.h"
 
 bool ProfileSection::First(ProfileItem& item) {
@@ -15,6 +16,14 @@ bool ProfileSection::First(ProfileItem& item) {
         // A result of size - 2 is the platform's sign that the list was cut.
         if (got < size - 2) break;
         size *= 2;
+    }
+    // A line whose key is empty ends the platform's key list early, so the keys after it would
+    // be lost without a sign: such a section is refused as damaged.
+    const char kAbsent[] = "\x01";
+    if (ReadIniString(ini, file_, section_.c_str(), "", kAbsent, 4) != kAbsent) {
+        Release();
+        throw new CInstallProfileException(CInstallProfileException::emptyKey,
+                                           "[" + section_ + "]");
     }
     cursor_ = keyList_.get();
     if (*cursor_ == '\0') {

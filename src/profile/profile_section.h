@@ -22,7 +22,8 @@ class ProfileSection {
     const std::string& GetSection() const { return section_; }
 
     // Reads the key list and fills `item` with the first key (its section, file and key name);
-    // false when the section has no key.
+    // false when the section has no key. A section with a line whose key is empty throws
+    // CInstallProfileException cause 2 naming the section: the platform's key list ends there.
     bool First(ProfileItem& item);
     // Fills `item` with the next key; false when the walk is over.
     bool Next(ProfileItem& item);

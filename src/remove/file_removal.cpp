@@ -62,7 +62,11 @@ void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t des
     if (!IsPlainFileName(fileName)) return;
     const Destination* destination = destinations_.Lookup(destinationId);
     // Without a directory the name would be taken relative to the current directory.
-    if (destination == nullptr || !destination->IsResolved()) return;
+    if (destination == nullptr || !destination->IsResolved()) {
+        if (std::find(unresolved_.begin(), unresolved_.end(), destinationId) == unresolved_.end())
+            unresolved_.push_back(destinationId);
+        return;
+    }
 
     InstallPath path(destination->GetPath());
     if (!path.SetFileName(fileName)) return;

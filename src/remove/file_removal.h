@@ -8,7 +8,8 @@
 // - A key that is not a plain file name (empty, "." or "..", or holding a separator or a drive
 //   colon) did not come from an install and is skipped, so the removal never reaches outside a
 //   destination folder. So is an entry whose destination the log does not define or left without
-//   a directory.
+//   a directory; the removal keeps those destinations (UnresolvedDestinations), so that the run
+//   says it could not remove their files instead of reporting a removal.
 // - A logged file loses its read-only bit before it is deleted. A file the log does not list is
 //   never touched.
 // - A logged file that is still there after its delete (in use) is left to the system to delete
@@ -67,6 +68,9 @@ class FileRemoval {
     const std::vector<InstallPath>& RestartDeletes() const { return restartDeletes_; }
     // True when a restart completes the removal.
     bool NeedsRestart() const { return !restartDeletes_.empty(); }
+    // The destinations, in the order met, of logged files that were not removed because the log
+    // does not define the destination or gives it no directory.
+    const std::vector<std::int16_t>& UnresolvedDestinations() const { return unresolved_; }
 
   private:
     void DeleteLoggedFile(const InstallPath& path);
@@ -77,6 +81,7 @@ class FileRemoval {
     const DestinationMap& destinations_;
     RemovalActions& actions_;
     std::vector<InstallPath> restartDeletes_;
+    std::vector<std::int16_t> unresolved_;
 };
 
 // The folders of the destinations with id 0 or more and a directory, the deepest first (more

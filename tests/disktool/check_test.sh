@@ -91,8 +91,9 @@ cases=(
 "diskette over capacity ## head -c 1457000 /dev/zero > DISK02/EXTRA.BIN ## DISK02, diskette 2 (DISK02): its files take 1461248 bytes, more than the 1457664 a diskette holds"
 "empty key ## sed -i 's/^readme.txt=/=stray|0|1|1|0|\nreadme.txt=/' $profile ## in [Program] has an empty key (it begins with '=')"
 "two files of one name in one folder ## cp $readme DISK0$readme_disk/NUMBERS.TXT; sed -i 's/^readme.txt=/NUMBERS.TXT=8|0|1|$readme_disk|0|\nreadme.txt=/' $profile ## NUMBERS.TXT, diskette $readme_disk (DISK0$readme_disk): installs NUMBERS.TXT into destination 0, where DATA.AR3 (numbers.txt) puts a file of that name too"
-"destination that climbs out ## sed -i 's/^1=DATA|0|/1=..\\\\..\\\\DATA|0|/' $profile ## destination 1: resolves to C:\\TANDRIL\\..\\..\\DATA\\, which is not below C:\\TANDRIL\\ (destination 0)"
-"destinations that do not resolve ## sed -i 's/^1=DATA|0|/1=DATA|7|/' $profile ## SETUP.ini: Incomplete or missing profile. (destinations that do not resolve: 1)"
+"destination that climbs out ## sed -i 's/^1=DATA|0|/1=..\\\\..\\\\DATA|0|/' $profile ## SETUP.ini, diskette 1 (DISK01): Incomplete or missing profile. (destination 1: ..\\..\\DATA)"
+"destination on another drive ## sed -i 's/^1=DATA|0|/1=D:\\\\DATA|0|/' $profile ## Incomplete or missing profile. (destination 1: D:\\DATA)"
+"destinations that do not resolve ## sed -i 's/^1=DATA|0|/1=DATA|7|/' $profile ## SETUP.ini: Incomplete or missing profile. (destination 1: DATA) (destinations that do not resolve: 1)"
 "archive without its continues sign ## sed -i 's/^\(DATA.AR1=[0-9]*|1|3|\)-1|/\11|/' $profile ## DATA.AR1, diskette 1 (DISK01): continues on diskette 2, but its record does not say so"
 "no profile ## rm $profile ## no SETUP.ini in"
 )

@@ -8,6 +8,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/entry_crc.h"
+#include "paths/path_text.h"
 #include "toolkit/file.h"
 
 bool ReadHostFile(const std::string& path, std::string* bytes) {
@@ -47,7 +48,8 @@ bool AppendMember(SetUnit& unit, const std::string& hostPath, int destination, M
         return false;
     }
     std::string name = std::filesystem::path(hostPath).filename().string();
-    if (name.empty() || name.size() >= kEntryNameSize || name.find(':') != std::string::npos) {
+    if (name.empty() || name.size() >= kEntryNameSize || name.find(':') != std::string::npos ||
+        IsDeviceName(name)) {
         *error = "cannot use the name of " + hostPath + " as a member name";
         return false;
     }

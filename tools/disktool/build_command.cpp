@@ -17,6 +17,7 @@
 #include "disktool/profile_writer.h"
 #include "disktool/progress.h"
 #include "disktool/set_layout.h"
+#include "paths/path_text.h"
 #include "resources/string_table.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/file.h"
@@ -117,11 +118,16 @@ bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units, std::st
         units->push_back(unit);
     }
     std::map<std::string, int> names = {{Upper(kProfileName), 0}, {Upper(kSetupName), 0}};
-    for (const SetUnit& unit : *units)
+    for (const SetUnit& unit : *units) {
+        if (IsDeviceName(unit.name)) {
+            *error = unit.name + " names a device: the install would refuse it";
+            return false;
+        }
         if (!names.emplace(Upper(unit.name), 0).second) {
             *error = "two files of the set are called " + unit.name;
             return false;
         }
+    }
     return true;
 }
 

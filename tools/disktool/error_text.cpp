@@ -20,7 +20,9 @@ std::string DescribeAndDelete(CException* e) {
     }
     setup->PrepareErrorTexts();
     std::string text = ErrorTexts::shortText;
-    if (!fileName.empty()) text += " (" + PrintableName(HostSeparators(fileName)) + ")";
+    // A file by its host path; what the setup's own exception names (a destination) as it is.
+    std::string subject = fileName.empty() ? setup->m_subject : HostSeparators(fileName);
+    if (!subject.empty()) text += " (" + PrintableName(subject) + ")";
     e->Delete();
     return text;
 }

@@ -7,8 +7,8 @@
 #include "toolkit/exceptions.h"
 
 // The short text of the setup's error tables for `e` (converted like the setup converts toolkit
-// exceptions), with the file name of a file exception appended in the host's separators. Deletes
-// `e`.
+// exceptions), with the file name of a file exception appended in the host's separators, or the
+// subject of a setup exception. Deletes `e`.
 std::string DescribeAndDelete(CException* e);
 
 // A name read from an archive or a profile, which may be damaged: every byte outside printable

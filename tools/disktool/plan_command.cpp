@@ -6,6 +6,7 @@
 #include <string>
 
 #include "disktool/commands.h"
+#include "disktool/error_text.h"
 #include "disktool/profile_tables.h"
 #include "errors/setup_exceptions.h"
 
@@ -38,15 +39,15 @@ void Print(const ProfileTables& t, const InstallPath& profile) {
 
     std::printf("\nGroups (name, type flags 1 2 3, install type 2):\n");
     for (const auto& g : t.groups)
-        std::printf("  %-20s  %d %d %d  %s\n", g->name.c_str(), g->type1 ? 1 : 0, g->type2 ? 1 : 0,
-                    g->type3 ? 1 : 0, g->selected ? "selected" : "not selected");
+        std::printf("  %-20s  %d %d %d  %s\n", PrintableName(g->name).c_str(), g->type1 ? 1 : 0,
+                    g->type2 ? 1 : 0, g->type3 ? 1 : 0, g->selected ? "selected" : "not selected");
 
     std::printf("\nTargets (key, title, icon, hot key, minimized, arguments):\n");
     for (const auto& entry : t.targets) {
         const Target& target = *entry.target;
-        std::printf("  %-16s  \"%s\"  icon %d%s%s  ", entry.key.c_str(), target.itemTitle.c_str(),
-                    target.iconIndex, target.iconFile.empty() ? "" : " of ",
-                    target.iconFile.c_str());
+        std::printf("  %-16s  \"%s\"  icon %d%s%s  ", PrintableName(entry.key).c_str(),
+                    target.itemTitle.c_str(), target.iconIndex,
+                    target.iconFile.empty() ? "" : " of ", target.iconFile.c_str());
         if (target.hotKey == -1)
             std::printf("no hot key");
         else
@@ -65,9 +66,10 @@ void Print(const ProfileTables& t, const InstallPath& profile) {
         std::string where = f->kind == SourceFile::kPlainFile
                                 ? DestinationText(t.destinations, f->destinationId)
                                 : std::string("members' own");
-        std::printf("  %-14s  %-22s  %-9s  %-7s  %10ld  %s  %s%s\n", f->name.c_str(), disk.c_str(),
-                    f->continues ? "continues" : "-", KindText(f->kind), static_cast<long>(f->size),
-                    where.c_str(), f->group ? f->group->name.c_str() : "(no group)",
+        std::printf("  %-14s  %-22s  %-9s  %-7s  %10ld  %s  %s%s\n", PrintableName(f->name).c_str(),
+                    disk.c_str(), f->continues ? "continues" : "-", KindText(f->kind),
+                    static_cast<long>(f->size), where.c_str(),
+                    f->group ? PrintableName(f->group->name).c_str() : "(no group)",
                     f->IsSelected() ? "" : " (not selected)");
     }
     std::printf("\nProgress total: %lu bytes\n",
@@ -104,13 +106,7 @@ int RunPlan(int argc, char** argv) {
         tables.Load(profile);
         tables.Resolve(haveMain ? &mainDir : nullptr);
     } catch (CException* e) {
-        CXException* shown = e->IsKindOf(RuntimeClassOf<CXException>())
-                                 ? static_cast<CXException*>(e)
-                                 : ToSetupException(e);
-        shown->PrepareErrorTexts();
-        std::fprintf(stderr, "disktool: %s\n", ErrorTexts::shortText.c_str());
-        if (shown != e) shown->Delete();
-        e->Delete();
+        std::fprintf(stderr, "disktool: %s\n", DescribeAndDelete(e).c_str());
         return 1;
     }
     Print(tables, profile);

@@ -18,7 +18,10 @@ bool WriteSetupProfile(const std::string& path, const Manifest& manifest,
     PortableIniFile ini;
     bool ok = true;
     auto put = [&](const std::string& section, const std::string& key, const std::string& value) {
-        ok = ok && ini.WriteString(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+        // A line whose key is empty would make the setup refuse the section: never written.
+        bool blank = key.find_first_not_of(" \t") == std::string::npos;
+        ok = ok && !blank &&
+             ini.WriteString(section.c_str(), key.c_str(), value.c_str(), path.c_str());
     };
     using std::to_string;
 

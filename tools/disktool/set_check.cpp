@@ -212,8 +212,8 @@ int SetCheck::Run() {
     return problems_;
 }
 
-// The setup's readers take every line as it comes; a line whose key is empty is kept out of every
-// table only by accident of the reader, so a sound profile has none.
+// The setup refuses a section that holds a line whose key is empty (the platform lists no key
+// after it), so a sound profile has none.
 void SetCheck::CheckProfileLines() {
     std::ifstream in(folders_.Profile(), std::ios::binary);
     std::string line, section;
@@ -225,6 +225,7 @@ void SetCheck::CheckProfileLines() {
             std::size_t end = line.find(']', begin);
             section = line.substr(begin + 1, end == std::string::npos ? end : end - begin - 1);
         } else if (line[begin] == '=') {
+            emptyKeys_ = true;
             Problem(where, 0,
                     "line " + std::to_string(number) + " in [" + section +
                         "] has an empty key (it begins with '=')");
@@ -237,7 +238,14 @@ bool SetCheck::LoadProfile() {
     try {
         tables_.Load(profilePath_);
     } catch (CException* e) {
-        Problem(where, folders_.OneFolder() ? 0 : 1, DescribeAndDelete(e));
+        // The setup's readers refuse a section with an empty key: its line is reported already.
+        bool reported = emptyKeys_ && e->IsKindOf(RuntimeClassOf<CInstallProfileException>()) &&
+                        static_cast<CInstallProfileException*>(e)->m_cause ==
+                            CInstallProfileException::emptyKey;
+        if (reported)
+            e->Delete();
+        else
+            Problem(where, folders_.OneFolder() ? 0 : 1, DescribeAndDelete(e));
         return false;
     }
     if (!tables_.destinations.Lookup(0)) {

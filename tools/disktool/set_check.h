@@ -90,7 +90,8 @@ class SetCheck {
     InstallPath profilePath_;
     ProfileTables tables_;
     bool resolved_ = false;
-    bool unreadArchive_ = false;                 // an archive could not be read to its end
+    bool emptyKeys_ = false;      // lines with an empty key were reported (the readers refuse them)
+    bool unreadArchive_ = false;  // an archive could not be read to its end
     std::map<std::string, std::string> placed_;  // directory + name -> the file that put it there
     std::set<std::string> installedNames_;       // lower-cased file names the install puts down
     std::unique_ptr<ProgressBar> progress_;

@@ -3,6 +3,7 @@
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
+#include "errors/setup_exceptions.h"
 #include "register/shared_dll_count.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -20,6 +21,12 @@ int RemovingPage::DoWork() {
     removal.RemoveLoggedFiles(*run.fileGroupMap, *run.logPath);
     removal.RemoveDirectories();
     if (removal.NeedsRestart()) run.restartNeeded = true;
+    // Logged files whose destination the log leaves without a directory are still there: the
+    // log is damaged, and the run must not say the product has been removed.
+    if (!removal.UnresolvedDestinations().empty())
+        throw new CInstallProfileException(
+            CInstallProfileException::unresolvedDestination,
+            "destination " + std::to_string(removal.UnresolvedDestinations().front()));
     // A Cancel clicked after the last file (while the items were removed) still gets its answer.
     HandleCancelRequest();
     return nextId;

@@ -147,4 +147,9 @@ entries/setup.exe = P | 0 | E.AR1')" = "" ] || fail "warned with both installed:
 entries/setup.exe = P | 0 | E.AR1')" = "App Paths entry;" ] || fail "executable elsewhere: $(cat entries.err)"
 [ "$(warnings 'entries/MVKTD.EXE = P | 0 | E.AR1')" = "Uninstall entry;" ] ||
     fail "no setup program: $(cat entries.err)"
+# A file whose name is a device's is refused by the build.
+printf 'x' > src/nul.txt
+printf '[destinations]\n0 = \\X\n[groups]\nP = a | b\n[files]\nsrc/nul.txt = P | 0 | D.AR1\n' > device.manifest
+if "$DISKTOOL" build device.manifest device > device.log 2>&1; then fail "a device name was built"; fi
+grep -q 'cannot use the name of .*nul.txt as a member name' device.log || fail "$(cat device.log)"
 echo "disktool set: all checks passed"

@@ -465,6 +465,17 @@ TEST(ArchiveEntry, MemberFileNameIsTheLastComponentAndMustBeSafe) {
         {"C:", nullptr},
         {"C:EVIL.EXE", nullptr},
         {"DIR\\X:Y", nullptr},
+        {"CON", nullptr},
+        {"nul.txt", nullptr},
+        {"SUB\\Aux.Log", nullptr},
+        {"PRN .DAT", nullptr},
+        {"COM1", nullptr},
+        {"lpt9.x.y", nullptr},
+        {"CONSOLE.TXT", "CONSOLE.TXT"},
+        {"COM10", "COM10"},
+        {"LPT0.TXT", "LPT0.TXT"},
+        {"NULL", "NULL"},
+        {"XCON.TXT", "XCON.TXT"},
     };
     for (const Case& c : cases) {
         ArchiveEntry entry;

@@ -358,13 +358,21 @@ TEST_F(EngineTest, TargetsLearnTheInstalledPath) {
 
 TEST_F(EngineTest, MemberNamesThatEscapeAreRefused) {
     FileGroup& group = AddGroup("Main");
-    WriteArchive("MAIN.1", {Member("..", "x", 0)});
-    AddSourceFile("MAIN.1", SourceFile::kArchive, 1, 1, false, 0, group);
+    const char* names[] = {"..", "CON", "NUL.TXT", "sub\\com3.log", "Lpt1"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        WriteArchive("MAIN.1", {Member(name, "x", 0)});
+        files = SourceFileList();
+        AddSourceFile("MAIN.1", SourceFile::kArchive, 1, 1, false, 0, group);
+        environment.asked.clear();
 
-    RunCopy();
+        RunCopy();
 
-    EXPECT_EQ(environment.asked, (std::vector<std::string>{"MAIN.1: CFileException 3"}));
-    EXPECT_TRUE(FilesIn("APP\\").empty());
+        EXPECT_EQ(environment.asked, (std::vector<std::string>{"MAIN.1: CFileException 3"}));
+        // Nothing written, no temporary file, nothing logged.
+        EXPECT_TRUE(FilesIn("APP\\").empty());
+        EXPECT_EQ(LogKeys("Main"), 0u);
+    }
 }
 
 TEST(TemporaryFile, CreatedExclusivelyUnderAFreeName) {

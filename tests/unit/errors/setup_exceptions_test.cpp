@@ -278,4 +278,11 @@ TEST(ErrorInformation, MessageCauseAndClassName) {
     EXPECT_EQ(ErrorInformation(9, *generic), "9.1 (CXException)");
     CInstallProfileException profile(-2147483647 - 1);
     EXPECT_EQ(ErrorInformation(-1, profile), "-1.-2147483648 (CInstallProfileException)");
+    // The subject, when there is one, ends the line: a file's name, a destination.
+    CFileException named(CFileException::badPath, -1, "NUL.TXT");
+    Owned member(ToSetupException(&named));
+    EXPECT_EQ(ErrorInformation(17, *member), "17.3 (CXFileException) NUL.TXT");
+    CInstallProfileException destination(1, "destination 1: ..\\WINDOWS");
+    EXPECT_EQ(ErrorInformation(9, destination),
+              "9.1 (CInstallProfileException) destination 1: ..\\WINDOWS");
 }

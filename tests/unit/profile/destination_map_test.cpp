@@ -113,6 +113,15 @@ TEST(DestinationMap, UnresolvableDestinationsAreCause1) {
     EXPECT_EQ(ProfileCause([&] { missingParent.ResolveAll(); }), 1);
     EXPECT_FALSE(missingParent.Lookup(4)->IsResolved());
 
+    std::string subject;
+    try {
+        missingParent.ResolveAll();
+    } catch (CInstallProfileException* e) {
+        subject = e->m_subject;
+        e->Delete();
+    }
+    EXPECT_EQ(subject, "destination 4: SUB");
+
     DestinationMap cycle;
     cycle.SetRelative(1, "A", 2);
     cycle.SetRelative(2, "B", 1);
@@ -123,6 +132,53 @@ TEST(DestinationMap, UnresolvableDestinationsAreCause1) {
     unchosen.SetRelative(0, "\\P", -1);
     unchosen.SetRelative(1, "SUB", 0);
     EXPECT_EQ(ProfileCause([&] { unchosen.ResolveAll(); }), 1);
+}
+
+TEST(DestinationMap, RelativeDirectoriesThatLeaveTheirParentAreRefused) {
+    struct Case {
+        std::string relative;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"DATA", false},
+        {"\\DATA\\SUB", false},
+        {"DATA\\..DOTS\\X.", false},
+        {".\\DATA", false},
+        {"..\\..\\..\\WINDOWS", true},
+        {"DATA\\..", true},
+        {"A/../B", true},
+        {"A\\...\\B", true},
+        {"A\\.. \\B", true},
+        {"C:\\WINDOWS", true},
+        {"C:", true},
+        {"\\\\SERVER\\SHARE", true},
+        {"//SERVER/SHARE", true},
+        // As long as the reader takes: it may have been cut.
+        {std::string(252, 'L'), true},
+        {std::string(5000, 'L'), true},
+        {std::string(240, 'L'), false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative.substr(0, 40));
+        dir.WriteFile("SETUP.INI", "[destinations]\r\n0=\\P|-1|\r\n1=" + c.relative + "|0|\r\n");
+        DestinationMap map;
+        std::string subject;
+        int cause = -1;
+        try {
+            map.Load(InstallPath(dir / "SETUP.INI"));
+        } catch (CException* e) {
+            ASSERT_TRUE(e->IsKindOf(RuntimeClassOf<CInstallProfileException>()));
+            cause = static_cast<CInstallProfileException*>(e)->m_cause;
+            subject = static_cast<CInstallProfileException*>(e)->m_subject;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, c.refused ? 1 : -1);
+        if (c.refused) {
+            EXPECT_EQ(subject.rfind("destination 1: ", 0), 0u) << subject;
+        }
+        EXPECT_EQ(IsSafeRelativeDirectory(c.relative), !c.refused || c.relative.size() >= 250);
+    }
 }
 
 TEST(DestinationMap, AResolvedDestinationIsNeverRecomputed) {

@@ -106,6 +106,14 @@ std::vector<IniCase> IniCases() {
                          List("Other", {"k"}, 4),
                          List("Nowhere", {}),
                      }});
+    // The empty key reads as the first line "=value" of the section. (The key lists of such a
+    // section differ: the section reader refuses it.)
+    cases.push_back({"empty keys",
+                     std::string("[S]\r\nbefore=1\r\n=first\r\nafter=2\r\n  =blank\r\n"
+                                 "[T]\r\n =only\r\nlater=4\r\n[U]\r\nplain=5\r\n"),
+                     {},
+                     {Value("S", "after", "2"), Value("S", "", "first"), Value("T", "", "only"),
+                      Value("T", "later", "4"), Value("U", "", "<default>")}});
     cases.push_back({"missing file",
                      std::nullopt,
                      {},

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "errors/setup_exceptions.h"
 #include "profile/profile_item.h"
 #include "profile/profile_section.h"
 #include "test_support/temp_dir.h"
@@ -73,6 +74,35 @@ TEST(ProfileSection, EmptyOrMissingSectionsGiveNoKey) {
     ProfileSection notFirst("Other");
     notFirst.SetFile(dir / "p.ini");
     EXPECT_FALSE(notFirst.Next(item));  // Next before First hands out nothing
+}
+
+TEST(ProfileSection, ASectionWithAnEmptyKeyIsRefused) {
+    // Wherever the line stands, and whatever its value: the platform lists no key after it.
+    const char* sections[] = {"[G]\r\n=x|0|1|1|0|\r\nA.TXT=1|0|1|1|0|\r\n",
+                              "[G]\r\nA.TXT=1|0|1|1|0|\r\n  =\r\nB.TXT=1|0|1|1|0|\r\n"};
+    TempDir dir;
+    for (const char* text : sections) {
+        SCOPED_TRACE(text);
+        dir.WriteFile("setup.ini", std::string(text) + "[H]\r\nC.TXT=1\r\n");
+        ProfileSection section("G");
+        section.SetFile(dir / "setup.ini");
+        ProfileString item;
+        std::string subject;
+        int cause = -1;
+        try {
+            section.First(item);
+        } catch (CInstallProfileException* e) {
+            cause = e->m_cause;
+            subject = e->m_subject;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, CInstallProfileException::emptyKey);
+        EXPECT_EQ(subject, "[G]");
+        // The other sections read as usual.
+        ProfileSection other("H");
+        other.SetFile(dir / "setup.ini");
+        EXPECT_EQ(WalkKeys(other, item), std::vector<std::string>{"C.TXT"});
+    }
 }
 
 TEST(ProfileString, ReadsWithTheCurrentValueAsDefaultAndWrites) {

@@ -101,7 +101,9 @@ TEST_F(FileRemovalTest, MissingFilesAndMissingSectionsAreSkippedQuietly) {
     Log("Program", "NEVER.TXT", 0, true);  // logged, but already missing
     Log("Program", "LAST.TXT", 0, true);
 
-    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+    FileRemoval removal(destinations, actions);
+    removal.RemoveLoggedFiles(groups, log);
+    EXPECT_TRUE(removal.UnresolvedDestinations().empty());
 
     EXPECT_FALSE(dir.HostExists("PROD\\LAST.TXT"));
     EXPECT_EQ(actions.calls,
@@ -151,9 +153,12 @@ TEST_F(FileRemovalTest, RefusesKeysThatAreNoPlainFileNameAndUnknownDestinations)
     std::string previous = os::CurrentDirectory();
     ASSERT_TRUE(os::ChangeDirectory(dir.Path().c_str()));
 
-    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+    FileRemoval removal(destinations, actions);
+    removal.RemoveLoggedFiles(groups, log);
     os::ChangeDirectory(previous.c_str());
 
+    // The files of destinations without a folder are kept, and the removal says which.
+    EXPECT_EQ(removal.UnresolvedDestinations(), (std::vector<std::int16_t>{5, 9}));
     EXPECT_TRUE(dir.HostExists("OUTSIDE.TXT"));
     EXPECT_TRUE(dir.HostExists("PROD\\DATA\\INNER.TXT"));
     EXPECT_TRUE(dir.HostExists("LOOSE.TXT"));
