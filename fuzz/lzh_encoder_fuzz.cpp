@@ -1,0 +1,69 @@
+// Fuzz target: the lh5 encoder on arbitrary bytes, checked by our decoder. Input: one byte that
+// picks the size of the pieces the encoder is given, then the bytes to encode. The decoder must
+// give them back exactly and take every byte of the stream.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "archive/lzh_codec.h"
+#include "archive/lzh_encoder.h"
+#include "toolkit/exceptions.h"
+
+namespace {
+
+class MemoryLzhCodec : public LzhCodec {
+  public:
+    explicit MemoryLzhCodec(const std::string& stream) : stream_(stream) {}
+
+    unsigned ReadBlock(void* buffer, unsigned count) override {
+        std::size_t left = stream_.size() - position_;
+        if (count > left) count = static_cast<unsigned>(left);
+        std::memcpy(buffer, stream_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+    void WriteBlock(const void* buffer, unsigned count) override {
+        output.append(static_cast<const char*>(buffer), count);
+    }
+    void Run(std::uint32_t expandedSize) {
+        Expand(nullptr, nullptr, static_cast<std::uint32_t>(stream_.size()), expandedSize);
+    }
+    bool ConsumedAll() const { return position_ == stream_.size(); }
+
+    std::string output;
+
+  private:
+    const std::string& stream_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    static const std::size_t kPieces[] = {1, 3, 255, 4096, 65536, 1u << 30};
+    const std::size_t piece = kPieces[data[0] % (sizeof kPieces / sizeof kPieces[0])];
+    const char* bytes = reinterpret_cast<const char*>(data + 1);
+    const std::size_t length = size - 1;
+
+    static std::unique_ptr<LzhEncoder> encoder(new LzhEncoder);
+    std::string stream;
+    for (std::size_t at = 0; at < length; at += piece)
+        encoder->Write(bytes + at, length - at < piece ? length - at : piece, &stream);
+    encoder->Finish(&stream);
+
+    MemoryLzhCodec codec(stream);
+    try {
+        codec.Run(static_cast<std::uint32_t>(length));
+    } catch (CException* e) {
+        e->Delete();
+        std::abort();  // the decoder refused a stream of ours
+    }
+    if (codec.output.size() != length || std::memcmp(codec.output.data(), bytes, length) != 0 ||
+        !codec.ConsumedAll())
+        std::abort();
+    return 0;
+}

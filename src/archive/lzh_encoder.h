@@ -1,0 +1,135 @@
+// The encoder of the LZH method lh5, the counterpart of LzhDecoder: LZ77 over an 8192-byte window
+// with match lengths 3 to 256, the symbols of each block coded with canonical Huffman codes whose
+// code lengths open the block.
+//
+// Matches are found through hash chains of three-byte prefixes with lazy evaluation: a match is
+// taken only when the next position offers no longer one. Symbols gather in a buffer of one
+// block's capacity; when it is full (and at the end), the encoder cuts a block off where two
+// blocks promise fewer bits than one, so that a change of statistics starts a block of its own.
+// All state lives in this one struct (about 700 KB: allocate it on the heap). Streams are limited
+// to the format's 32-bit sizes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "archive/lzh_bit_writer.h"
+
+class LzhEncoder {
+  public:
+    static constexpr unsigned kWindowSize = 8192;
+    static constexpr unsigned kMinMatch = 3;
+    static constexpr unsigned kMaxMatch = 256;
+    static constexpr unsigned kCharCount = 510;  // 256 literals and 254 match lengths
+    static constexpr unsigned kCodeLengthCount = 19;
+    static constexpr unsigned kPositionCount = 14;
+    static constexpr unsigned kMaxCodeLength = 16;
+    static constexpr unsigned kMaxBlockSymbols = 65535;
+
+    LzhEncoder();
+    LzhEncoder(const LzhEncoder&) = delete;
+    LzhEncoder& operator=(const LzhEncoder&) = delete;
+
+    // Encodes the next `size` bytes of the input, appending finished stream bytes to *out.
+    void Write(const void* data, std::size_t size, std::string* out);
+    // Encodes what is left and appends the rest of the stream to *out. The encoder then starts
+    // a new stream.
+    void Finish(std::string* out);
+
+    // The whole stream for `size` bytes (empty for empty input).
+    static std::string Encode(const void* data, std::size_t size);
+
+    // Huffman code lengths (at most 16) for the `count` frequencies: 0 for unused symbols, all 0
+    // when fewer than two symbols are used. Returns the number of used symbols.
+    static unsigned MakeLengths(const std::uint32_t* frequency, unsigned count,
+                                std::uint8_t* lengths);
+
+  private:
+    // Input: absolute stream positions; the buffer holds [bufferStart_, inputEnd_).
+    static constexpr unsigned kBufferSize = 1u << 17;
+    static constexpr unsigned kBufferPadding = 16;
+    // Positions are encoded only while this many bytes follow them, until Finish.
+    static constexpr unsigned kLookahead = kMaxMatch + 8;
+    static constexpr unsigned kHashBits = 15;
+
+    const unsigned char* At(std::uint32_t position) const {
+        return buffer_ + (position - bufferStart_);
+    }
+    void Reset();
+    void Slide();
+    void Process(bool final);
+    std::uint32_t Insert(std::uint32_t position);
+    unsigned FindMatch(std::uint32_t position, std::uint32_t candidate, unsigned best,
+                       unsigned limit, std::uint32_t* distance) const;
+
+    // ---- Symbols and blocks ----
+    void AddLiteral(unsigned char byte) {
+        symbols_[symbolCount_++] = byte;
+        if (symbolCount_ == kMaxBlockSymbols) FlushSymbols(false);
+    }
+    void AddMatch(unsigned length, std::uint32_t distance) {
+        symbols_[symbolCount_++] = distance << 9 | (length + 253);
+        if (symbolCount_ == kMaxBlockSymbols) FlushSymbols(false);
+    }
+    static unsigned PositionCode(std::uint32_t distance) {
+        return distance == 0 ? 0 : 32 - static_cast<unsigned>(__builtin_clz(distance));
+    }
+    void CountSymbols(unsigned from, unsigned to, std::uint32_t* charFrequency,
+                      std::uint32_t* positionFrequency) const;
+    // Writes blocks of the gathered symbols: all of them when `final`, else at least one block.
+    void FlushSymbols(bool final);
+    unsigned ChooseBlockEnd(unsigned count) const;
+    void WriteBlock(unsigned from, unsigned to);
+
+    // ---- Code tables (lzh_table_writer.cpp) ----
+    // Builds the three codes for the frequencies; returns the bits of the block header and the
+    // symbols (with their distance bits).
+    std::uint64_t BuildCodes(const std::uint32_t* charFrequency,
+                             const std::uint32_t* positionFrequency);
+    void WriteTables();
+    void WriteAuxLengths(const std::uint8_t* lengths, unsigned count, unsigned countBits,
+                         unsigned specialIndex, unsigned single);
+    static unsigned AuxLengthsBits(const std::uint8_t* lengths, unsigned count,
+                                   unsigned specialIndex);
+    static void MakeCodes(const std::uint8_t* lengths, unsigned count, std::uint16_t* codes);
+
+    // Input and match finder.
+    unsigned char buffer_[kBufferSize + kBufferPadding];
+    std::uint32_t bufferStart_ = 0;
+    std::uint32_t position_ = 0;  // next position to encode
+    std::uint32_t inputEnd_ = 0;
+    std::uint32_t head_[1u << kHashBits];
+    std::uint32_t previous_[kWindowSize];
+    // The lazy step: a match found at position_ - 1, waiting for the search at position_.
+    bool literalPending_ = false;
+    unsigned pendingLength_ = 0;
+    std::uint32_t pendingDistance_ = 0;
+
+    // Symbols of the blocks not yet written: a literal byte or a match length symbol in the low
+    // 9 bits, the distance value above.
+    std::uint32_t symbols_[kMaxBlockSymbols];
+    unsigned symbolCount_ = 0;
+
+    // The codes of the block being written.
+    std::uint8_t charLength_[kCharCount];
+    std::uint16_t charCode_[kCharCount];
+    unsigned charSingle_ = 0;  // the one symbol when charUsed_ < 2
+    unsigned charUsed_ = 0;
+    std::uint8_t positionLength_[kPositionCount];
+    std::uint16_t positionCode_[kPositionCount];
+    unsigned positionSingle_ = 0;
+    unsigned positionUsed_ = 0;
+    // The character code lengths as code-length symbols (0-2 zero runs with extra bits, 3-18
+    // lengths 1-16), and the code of those symbols.
+    std::uint8_t runSymbol_[kCharCount];
+    std::uint16_t runExtra_[kCharCount];
+    unsigned runCount_ = 0;
+    unsigned charLengthCount_ = 0;  // character lengths sent (the last used symbol + 1)
+    std::uint8_t lengthLength_[kCodeLengthCount];
+    std::uint16_t lengthCode_[kCodeLengthCount];
+    unsigned lengthSingle_ = 0;
+    unsigned lengthUsed_ = 0;
+
+    LzhBitWriter bits_;
+};
