@@ -8,6 +8,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/entry_crc.h"
+#include "archive/lzh_encoder.h"
 #include "paths/path_text.h"
 #include "toolkit/file.h"
 
@@ -34,6 +35,35 @@ bool Deflate(const std::string& data, std::string* out) {
 }
 
 }  // namespace
+
+bool PackMember(const std::string& data, MemberMethod method, std::uint32_t* number,
+                std::string* stored) {
+    if (method == MemberMethod::stored) {
+        *number = methodStored;
+        *stored = data;
+        return true;
+    }
+    if (method == MemberMethod::lh5) {
+        *number = methodLzh;
+        *stored = LzhEncoder::Encode(data.data(), data.size());
+        return true;
+    }
+    if (!Deflate(data, stored)) return false;
+    *number = methodDeflate;
+    if (method == MemberMethod::zlib) return true;
+    // auto: the smallest of the three; stored on a tie (an empty file is only safe stored), then
+    // zlib, whose expansion is the quicker.
+    std::string lzh = LzhEncoder::Encode(data.data(), data.size());
+    if (lzh.size() < stored->size()) {
+        *number = methodLzh;
+        stored->swap(lzh);
+    }
+    if (stored->size() >= data.size()) {
+        *number = methodStored;
+        *stored = data;
+    }
+    return true;
+}
 
 bool AppendMember(SetUnit& unit, const std::string& hostPath, int destination, MemberMethod method,
                   std::string* error) {
@@ -62,15 +92,11 @@ bool AppendMember(SetUnit& unit, const std::string& hostPath, int destination, M
     header.crc = UpdateEntryCrc(0, data.data(), data.size());
     header.destinationId = static_cast<std::int16_t>(destination);
 
-    std::string packed;
-    bool useZlib = method != MemberMethod::stored;
-    if (useZlib && !Deflate(data, &packed)) {
+    std::string stored;
+    if (!PackMember(data, method, &header.method, &stored)) {
         *error = "zlib could not compress " + hostPath;
         return false;
     }
-    if (method == MemberMethod::automatic && packed.size() >= data.size()) useZlib = false;
-    const std::string& stored = useZlib ? packed : data;
-    header.method = useZlib ? methodDeflate : methodStored;
     header.storedSize = static_cast<std::uint32_t>(stored.size());
 
     unsigned char bytes[kEntryHeaderSize];

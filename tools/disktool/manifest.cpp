@@ -214,8 +214,10 @@ class Parser {
             f.method = MemberMethod::stored;
         else if (method == "zlib")
             f.method = MemberMethod::zlib;
+        else if (method == "lh5")
+            f.method = MemberMethod::lh5;
         else
-            return Fail("method must be stored, zlib or auto");
+            return Fail("method must be stored, zlib, lh5 or auto");
         manifest_->files.push_back(f);
         return true;
     }

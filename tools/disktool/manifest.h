@@ -37,7 +37,7 @@ struct ManifestTarget {
     std::string iconFile;
 };
 
-enum class MemberMethod { stored, zlib, automatic };
+enum class MemberMethod { stored, zlib, lh5, automatic };
 
 struct ManifestFile {
     std::string source;  // host path as written in the manifest

@@ -14,6 +14,7 @@ head -c 10000 /dev/urandom > src/noise.bin
 seq 1 3000 > src/numbers.txt
 : > src/empty.txt
 printf 'read me\n' > src/readme.txt
+seq 1 100 | sed 's/^/line /' > src/lines.txt
 touch -d '2001-02-03 04:05:06 UTC' src/numbers.txt
 touch -d '1999-12-31 23:59:58 UTC' src/noise.bin
 chmod 444 src/numbers.txt
@@ -42,6 +43,7 @@ numbers.txt = 0 | -1 | 0 | Numbers
 src/noise.bin   = Program | 1 | DATA.AR1 | stored
 src/numbers.txt = Program | 0 | DATA.AR1 | zlib
 src/empty.txt   = Program | 0 | DATA.AR1 | auto
+src/lines.txt   = Program | 0 | DATA.AR1 | lh5
 src/readme.txt  = Program | -1 | plain
 MANIFEST
 
@@ -61,20 +63,21 @@ for part in out/DISK0*/DATA.AR*; do
     [ "$(stat -c %s "$part")" -le 4096 ] || fail "$part is larger than a diskette"
 done
 # The archive continues: its diskette number is written negative.
-grep -q '^DATA.AR1=[0-9]*|1|3|-1|0|' out/DISK01/SETUP.ini || fail "archive record: $(cat out/DISK01/SETUP.ini)"
+grep -q '^DATA.AR1=[0-9]*|1|4|-1|0|' out/DISK01/SETUP.ini || fail "archive record: $(cat out/DISK01/SETUP.ini)"
 grep -q '^readme.txt=8|0|1|[0-9]*|-1|' out/DISK01/SETUP.ini || fail "plain record"
 grep -q '^0=\\TANDRIL|-1|' out/DISK01/SETUP.ini || fail "destination record"
 
 "$DISKTOOL" list out/DISK01/DATA.AR1 > list.log || fail "list: $(cat list.log)"
 grep -q 'noise.bin .* 10000 .*stored .* 1 .*1999-12-31 23:59:58' list.log || fail "list: $(cat list.log)"
 grep -q 'numbers.txt .*zlib .*R--A 2001-02-03 04:05:06' list.log || fail "list: $(cat list.log)"
-grep -q 'empty.txt ' list.log || fail "list: $(cat list.log)"
+grep -q 'empty.txt .* 0 *0 stored ' list.log || fail "list: $(cat list.log)"
+grep -q 'lines.txt .*lzh ' list.log || fail "list: $(cat list.log)"
 
 "$DISKTOOL" test out/DISK01/DATA.AR1 > test.log || fail "test: $(cat test.log)"
-[ "$(grep -c '^OK' test.log)" = 3 ] || fail "test: $(cat test.log)"
+[ "$(grep -c '^OK' test.log)" = 4 ] || fail "test: $(cat test.log)"
 
 "$DISKTOOL" extract out/DISK01/DATA.AR1 got > extract.log || fail "extract: $(cat extract.log)"
-for f in noise.bin numbers.txt empty.txt; do
+for f in noise.bin numbers.txt empty.txt lines.txt; do
     cmp "src/$f" "got/$f" || fail "$f differs"
     [ "$(stat -c %Y "src/$f")" = "$(stat -c %Y "got/$f")" ] || fail "$f time stamp"
 done
@@ -114,7 +117,7 @@ printf '0123456789abcdefg' >> "$last"
 if "$DISKTOOL" test cut/DISK01/DATA.AR1 > trailing.log 2>&1; then fail "trailing bytes passed"; fi
 grep -q "^disktool test: $WORK/$last: 17 bytes after the last member" trailing.log ||
     fail "$(cat trailing.log)"
-[ "$(grep -c '^OK' trailing.log)" = 3 ] || fail "members before the trailing bytes: $(cat trailing.log)"
+[ "$(grep -c '^OK' trailing.log)" = 4 ] || fail "members before the trailing bytes: $(cat trailing.log)"
 
 # A member name with bytes that do not print is shown escaped.
 printf 'x' > "$(printf 'src/bell\aname.txt')"
