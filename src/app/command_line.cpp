@@ -65,7 +65,9 @@ ParsedOptions ApplyOptions(const CommandLine& commandLine) {
     std::string thread;
     if (commandLine.GetOption("T", &thread)) options.notifyThread = DecimalThreadId(thread);
     options.removeMode = commandLine.HasOption("U");
-    options.batchMode = commandLine.HasOption("B");
+    options.quietMode = commandLine.HasOption("Q");
+    options.batchMode = commandLine.HasOption("B") || options.quietMode;
     options.ignoreConditions = commandLine.HasOption("I");
+    options.hasLogFile = commandLine.GetOption("L", &options.logFile);
     return options;
 }

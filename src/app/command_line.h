@@ -31,14 +31,17 @@ class CommandLine {
     std::map<std::string, std::string> m_entries;
 };
 
-// What the options D, T, U, B and I ask for; any other key is ignored.
+// What the options D, T, U, B, I, Q and L ask for; any other key is ignored.
 struct ParsedOptions {
     bool hasDirectory = false;  // D: read the profile and the source files from this directory
     std::string directory;
     std::uint32_t notifyThread = 0;  // T: thread told at exit that the setup has ended; 0 none
     bool removeMode = false;         // U (any value)
-    bool batchMode = false;          // B
+    bool batchMode = false;          // B, and Q
     bool ignoreConditions = false;   // I
+    bool quietMode = false;          // Q (any value): batch mode, and nothing ever waits
+    bool hasLogFile = false;         // L: write the run log into this file
+    std::string logFile;
 };
 
 ParsedOptions ApplyOptions(const CommandLine& commandLine);

@@ -66,6 +66,9 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
     if (options.removeMode) pages_ = &kRemovalPages;
     if (options.batchMode) batchMode = true;
     if (options.ignoreConditions) ignoreConditions = true;
+    if (options.quietMode) quietMode = true;
+    hasLogFile = options.hasLogFile;
+    logFile = options.logFile;
 }
 
 int SetupRun::Start() {

@@ -43,7 +43,7 @@ class SetupRun {
 
     // Applies the options of the command line: D moves the source folder and the profile, T names
     // the thread told at exit, U makes this a removal run (the only place U is read), B batch
-    // mode, I ignores unmet install conditions.
+    // mode, I ignores unmet install conditions, Q quiet (and batch) mode, L the run log's file.
     void ApplyCommandLine(const char* commandText);
     // The page sequence of this run: the install's, or the removal's after option U.
     const PageSequence& Pages() const { return *pages_; }
@@ -96,6 +96,12 @@ class SetupRun {
     std::uint32_t notifyThread = 0;
     bool batchMode = false;
     bool ignoreConditions = false;
+    // Nothing ever waits for a person: a missing diskette ends the run, an error question is
+    // answered Cancel, notices are not shown. Implies batchMode.
+    bool quietMode = false;
+    // Option L: the file of the run log, when one is asked for.
+    bool hasLogFile = false;
+    std::string logFile;
     // Files or folders of the run are left to the system to delete or replace at its next start.
     bool restartNeeded = false;
     int filesNotInstalled = 0;

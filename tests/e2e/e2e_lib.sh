@@ -21,9 +21,12 @@ e2e_fail() {
     exit 1
 }
 
+# A scenario may set E2E_BEFORE_CLEANUP to a command run first at the end (an unmount).
+E2E_BEFORE_CLEANUP=""
 e2e_cleanup() {
     local status=$?
     wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$E2E_BEFORE_CLEANUP" ]; then eval "$E2E_BEFORE_CLEANUP" || true; fi
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true

@@ -48,7 +48,11 @@ int CopyPage::DoWork() {
     run.filesNotInstalled += engine.FilesNotInstalled();
     if (engine.RestartNeeded()) run.restartNeeded = true;
     Repaint();
-    if (outcome == CopyEngine::Outcome::stopped) return kNotInstalledPage;
+    if (outcome == CopyEngine::Outcome::stopped) {
+        // The log lists what was installed so far; with the tables beside it a removal finds it.
+        if (run.writeBack) run.WriteBack();
+        return kNotInstalledPage;
+    }
 
     CreateProgramItems(run);
     if (run.writeBack) run.WriteBack();
@@ -79,9 +83,10 @@ InstallPath CopyPage::GetSourcePath() const {
 
 bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
     Repaint();
-    if (::FindSourceFile(Run(), name, disketteNumber)) return true;
-    // The user refused the diskette.
-    Run().NoteStop(RunOutcome::cancelled);
+    SetupRun& run = Run();
+    if (::FindSourceFile(run, name, disketteNumber)) return true;
+    // The user refused the diskette, or a quiet run found it nowhere.
+    run.NoteStop(run.quietMode ? RunOutcome::disketteMissing : RunOutcome::cancelled);
     return false;
 }
 
@@ -105,7 +110,8 @@ void CopyPage::PumpMessages() {
 
 bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailure failure) {
     Repaint();
-    if (ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str())) return true;
+    // A quiet run answers as Cancel would: nobody is there to decide.
+    if (!Run().quietMode && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str())) return true;
     Run().NoteStop(StopReasonOf(failure));
     return false;
 }

@@ -19,6 +19,8 @@ class SetupDisketteSource : public DisketteSource {
         run_.SetSourceDirectory(directory);
     }
     bool PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
+        // Nobody is there to insert it.
+        if (run_.quietMode) return false;
         InsertDiskDialog dialog(nullptr, run_, wanted, disketteNumber);
         return dialog.DoModal() == IDOK;
     }

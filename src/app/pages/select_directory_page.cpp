@@ -45,6 +45,12 @@ void SelectDirectoryPage::OnOK() {
     path.SetDirectory(location);
     bool accepted = path.HasSubdirectory() || path.MakeDirectory(true);
     if (!accepted) {
+        if (Run().quietMode) {
+            // The message would wait for its OK, and the page for another folder.
+            Run().NoteStop(RunOutcome::writeFailed);
+            AbandonSetup();
+            return;
+        }
         AfxMessageBox(kCannotCreateDirectoryText, MB_OK);
         return;
     }

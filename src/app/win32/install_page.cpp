@@ -2,6 +2,7 @@
 
 #include "app/win32/main_wnd.h"
 #include "app/win32/page_sequencer.h"
+#include "app/win32/run_reports.h"
 #include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
 #include "toolkit/exceptions.h"
@@ -13,7 +14,6 @@ const CRuntimeClass InstallPage::runtimeClass = {"InstallPage", &CDialog::runtim
 
 namespace {
 
-const UINT kSetupCannotContinue = 9;
 const UINT kConfirmExitText = 5;
 const int kBackButton = 1027;
 
@@ -114,7 +114,7 @@ void InstallPage::RunWork() {
     if (failure != nullptr) {
         // A removal reads no media: its failures are plain failures.
         run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
-        ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
+        ReportCannotContinueAndDelete(&run_, failure);
     }
     if (retired_) {
         // The run has moved on while the work ran: only the window is left to go. Destroying it

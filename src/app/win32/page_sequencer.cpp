@@ -1,6 +1,7 @@
 #include "app/win32/page_sequencer.h"
 
 #include "app/win32/install_page.h"
+#include "app/win32/run_reports.h"
 #include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
 #include "toolkit/exceptions.h"
@@ -8,8 +9,6 @@
 #include "toolkit/win32/escaped_exception.h"
 
 namespace {
-
-const UINT kSetupCannotContinue = 9;
 
 PageFactory pageFactory = nullptr;
 SetupRun* pageRun = nullptr;
@@ -138,14 +137,14 @@ void PageSequencer(int id) {
     } catch (...) {
         failure = CurrentExceptionAsToolkitException();
     }
-    ReportErrorNoticeAndDelete(kSetupCannotContinue, failure);
+    ReportCannotContinueAndDelete(pageRun, failure);
     MarkAborted();
     if (id != InstallPage::kNotInstalledPage && id != InstallPage::kEndOfRun) {
         try {
             ShowPage(InstallPage::kNotInstalledPage, previousId);
             return;
         } catch (...) {
-            ReportErrorNoticeAndDelete(kSetupCannotContinue, CurrentExceptionAsToolkitException());
+            ReportCannotContinueAndDelete(pageRun, CurrentExceptionAsToolkitException());
         }
     }
     currentPage = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/win32/main_wnd.h"
 #include "app/win32/page_sequencer.h"
+#include "app/win32/run_reports.h"
 #include "errors/dialog/error_dialog.h"
 #include "paths/install_path.h"
 #include "toolkit/win32/system_program.h"
@@ -10,7 +11,6 @@ const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass
 
 namespace {
 
-const int kSetupCannotContinue = 9;
 const char kUninstallerName[] = "_virodir.exe";
 
 }  // namespace
@@ -58,7 +58,7 @@ int SetupApp::ExitInstance() {
 }
 
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {
-    ReportErrorNotice(kSetupCannotContinue, e);
+    ReportCannotContinue(&run, e);
     return 0;
 }
 

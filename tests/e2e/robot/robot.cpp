@@ -57,6 +57,9 @@ class Robot {
     void WaitPage(const std::vector<std::string>& words);
     void CheckText(int id, const std::string& pattern);
     void WaitExit(const std::string& expected);
+    // WaitExit, watching all the while that no dialog of the program that takes room on the
+    // screen is shown (batch pages are moved to no size; a question or notice is not).
+    void WaitExitUnattended(const std::string& expected);
     void CheckNotified(bool expected);
     void WriteBackdrop(const std::string& file);
     void WaitFile(const std::string& file, DWORD ms);
@@ -203,6 +206,22 @@ void Robot::WaitExit(const std::string& expected) {
     if (!ok) throw Failure{"exit code " + std::to_string(exitCode_) + ", wanted " + expected};
 }
 
+void Robot::WaitExitUnattended(const std::string& expected) {
+    if (!started_) throw Failure{"no program started"};
+    for (DWORD t0 = GetTickCount();; Sleep(10)) {
+        HWND dialog = FindSizedDialog(process_.dwProcessId);
+        if (dialog != nullptr) {
+            std::string text = WindowText(dialog);
+            HWND message = FindChild(dialog, -1, "");
+            if (message != nullptr) text += ": " + WindowText(message);
+            throw Failure{"a dialog waits: " + text};
+        }
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) break;
+        if (GetTickCount() - t0 >= timeout_) throw Failure{"the program did not end"};
+    }
+    WaitExit(expected);
+}
+
 void Robot::CheckNotified(bool expected) {
     MSG msg;
     bool received = false;
@@ -337,6 +356,9 @@ std::string Robot::Run(const std::vector<std::string>& words) {
     } else if (command == "exit") {
         Need(words, 2);
         WaitExit(words[1]);
+    } else if (command == "unattended") {
+        Need(words, 2);
+        WaitExitUnattended(words[1]);
     } else if (command == "notified") {
         Need(words, 2);
         CheckNotified(words[1] == "yes");

@@ -111,3 +111,33 @@ HWND FindMainWindow(DWORD processId) {
     EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+namespace {
+
+struct SizedSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchSizedDialog(HWND hwnd, LPARAM lParam) {
+    SizedSearch* search = reinterpret_cast<SizedSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hwnd, &processId);
+    if (processId != search->processId || !IsWindowVisible(hwnd)) return TRUE;
+    char className[64] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (std::strcmp(className, "#32770") != 0) return TRUE;
+    RECT rect = {};
+    GetWindowRect(hwnd, &rect);
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindSizedDialog(DWORD processId) {
+    SizedSearch search = {processId, nullptr};
+    EnumWindows(&MatchSizedDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}

@@ -24,3 +24,5 @@ HWND FindChild(HWND parent, int id, const std::string& pattern);
 // The visible top-level window of the process whose class the toolkit registered for the main
 // window (it starts with "TandrilWnd").
 HWND FindMainWindow(DWORD processId);
+// A visible top-level dialog of the process with a width and a height, or null.
+HWND FindSizedDialog(DWORD processId);

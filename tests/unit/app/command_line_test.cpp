@@ -9,8 +9,8 @@
 namespace {
 
 // Every key the parser may produce in these cases; the map below lists the ones present.
-const char* const kProbeKeys[] = {"D",  "DA", "T", "U", "u", "B", "I",  "#0",
-                                  "#1", "#2", "",  "/", "A", "X", "Ta", "\xe4"};
+const char* const kProbeKeys[] = {"D", "DA", "T", "U", "u",  "B",    "I", "#0", "#1", "#2",
+                                  "",  "/",  "A", "X", "Ta", "\xe4", "Q", "q",  "L",  "LC"};
 
 std::map<std::string, std::string> Probe(const CommandLine& line) {
     std::map<std::string, std::string> present;
@@ -53,6 +53,8 @@ TEST(CommandLine, WordsBecomeKeysAndValues) {
         {"/T  -12", {{"T", ""}, {"#0", "-12"}}},
         {"/Ta:1:2", {{"Ta", "1:2"}}},
         {"/\xe4\xfc /X\xff", {{"\xe4", "\xfc"}, {"X", "\xff"}}},
+        {"/Q /L:C:\\RUN.LOG", {{"Q", ""}, {"L", "C:\\RUN.LOG"}}},
+        {"/q /LC:\\RUN.LOG", {{"q", ""}, {"LC", "\\RUN.LOG"}}},
     };
     for (const Case& c : cases) {
         CommandLine line(c.text);
@@ -129,6 +131,8 @@ TEST(ApplyOptions, OptionTable) {
         const char* directory;
         std::uint32_t thread;
         bool remove, batch, ignore;
+        bool quiet = false, hasLog = false;
+        const char* logFile = "";
     } cases[] = {
         {"", false, "", 0, false, false, false},
         {"/D:B:\\DISK1 /B", true, "B:\\DISK1", 0, false, true, false},
@@ -146,6 +150,20 @@ TEST(ApplyOptions, OptionTable) {
         {"/u /b /i /d:C:\\ /t5", false, "", 0, false, false, false},
         {"/UB", false, "", 0, true, false, false},
         {"/I /B /X:7 #T:5 T5", false, "", 0, false, true, true},
+        // Q is quiet and implies B; L names the run log, up to the end of its word.
+        {"/Q", false, "", 0, false, true, false, true},
+        {"/Q:x /U", false, "", 0, true, true, false, true},
+        {"/QB", false, "", 0, false, true, false, true},
+        {"/q /l:C:\\RUN.LOG", false, "", 0, false, false, false, false},
+        {"/B /L:C:\\LOGS\\RUN.LOG", false, "", 0, false, true, false, false, true,
+         "C:\\LOGS\\RUN.LOG"},
+        {"/L:C:\\a:b /L:D:\\LAST.LOG", false, "", 0, false, false, false, false, true,
+         "D:\\LAST.LOG"},
+        {"/L", false, "", 0, false, false, false, false, true, ""},
+        {"/LC:\\RUN.LOG", false, "", 0, false, false, false},
+        {"/L:C:\\MY LOG.TXT", false, "", 0, false, false, false, false, true, "C:\\MY"},
+        {"/U /Q /L:C:\\OUT.LOG /D:A:\\", true, "A:\\", 0, true, true, false, true, true,
+         "C:\\OUT.LOG"},
     };
     for (const Case& c : cases) {
         ParsedOptions options = ApplyOptions(CommandLine(c.text));
@@ -155,5 +173,8 @@ TEST(ApplyOptions, OptionTable) {
         EXPECT_EQ(options.removeMode, c.remove) << c.text;
         EXPECT_EQ(options.batchMode, c.batch) << c.text;
         EXPECT_EQ(options.ignoreConditions, c.ignore) << c.text;
+        EXPECT_EQ(options.quietMode, c.quiet) << c.text;
+        EXPECT_EQ(options.hasLogFile, c.hasLog) << c.text;
+        EXPECT_EQ(options.logFile, c.logFile) << c.text;
     }
 }

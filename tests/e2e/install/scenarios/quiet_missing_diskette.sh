@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Option Q with diskette 2 in neither place the copy looks (drive A holds diskette 1, which has no
+# numbered sibling): the run ends by itself within seconds with the code of a missing diskette, 6,
+# and no dialog of the setup takes room on the screen at any time. What diskette 1 installed is in
+# the uninstall log with the tables written back; no temporary file stays.
+source "$(dirname "$0")/../../e2e_lib.sh"
+source "$(dirname "$0")/../install_lib.sh"
+source "$(dirname "$0")/../standard_set.sh"
+[ -d "$SET_DIR/DISK02" ] || e2e_fail "the set should span diskettes"
+map_drive A "$SET_DIR/DISK01"
+script=$(e2e_script quiet <<'ROBOT'
+timeout 10000
+start /Q
+unattended 6
+ROBOT
+)
+e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the quiet run did not end by itself"
+expect_installed "$PRODUCT/bin/TANDRIL.EXE" "$INSTALL_DIR/TANDRIL.EXE"
+expect_log Program TANDRIL.EXE "0|1|0"
+expect_log destinations 0 '\TANDRIL|-1|C:\TANDRIL\'
+expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DATA" "$SYSTEM32_DIR"
+e2e_log "passed"
