@@ -1,7 +1,9 @@
 #include "app/setup_run.h"
 
 #include "app/command_line.h"
+#include "app/run_log_file.h"
 #include "engine/uninstall_log.h"
+#include "toolkit/run_log.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
 #include "profile/file_group.h"
@@ -73,7 +75,52 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
 
 int SetupRun::Start() {
     if (RemoveMode()) *profilePath = logPath->Text();
+    RunLog& log = Log();
+    log.Note("%s run: profile %s, source folder %s, uninstall log %s",
+             RemoveMode() ? "removal" : "install", profilePath->Text().c_str(),
+             sourcePath->Text().c_str(), logPath->Text().c_str());
     return pages_->firstId;
+}
+
+void SetupRun::OpenRunLog(const char* commandText) {
+    if (!hasLogFile) return;
+    log_ = std::make_unique<RunLogFile>(logFile);
+    log_->Note("%s started, command line: %s", setupTitle.c_str(),
+               commandText != nullptr ? commandText : "");
+    log_->Note("options: %s, batch %s, quiet %s, ignore conditions %s, notify thread %u",
+               RemoveMode() ? "remove" : "install", batchMode ? "yes" : "no",
+               quietMode ? "yes" : "no", ignoreConditions ? "yes" : "no",
+               static_cast<unsigned>(notifyThread));
+}
+
+RunLog& SetupRun::Log() const {
+    return log_ != nullptr ? *log_ : RunLog::Discard();
+}
+
+void SetupRun::LogProfileRead() const {
+    Log().Note("%s read: %u destinations, %u groups, %u targets, %u source files, %u diskettes",
+               profilePath->Text().c_str(), static_cast<unsigned>(destinationMap->GetCount()),
+               static_cast<unsigned>(fileGroupMap->GetCount()),
+               static_cast<unsigned>(targetMap->GetCount()),
+               static_cast<unsigned>(sourceFiles->GetCount()),
+               static_cast<unsigned>(disketteTable->GetCount()));
+}
+
+void SetupRun::LogDestinations() const {
+    RunLog& log = Log();
+    for (const auto& destination : *destinationMap)
+        log.Note("destination %d: %s", static_cast<int>(destination->GetId()),
+                 destination->GetPath());
+    for (const auto& group : *fileGroupMap)
+        log.Note("group %s: %s", group->name.c_str(),
+                 group->selected != 0 ? "selected" : "not selected");
+}
+
+void SetupRun::LogOutcome(bool started, int lastPageId) const {
+    RunOutcome outcome = Outcome(started, lastPageId);
+    Log().Note("outcome: %s, exit code %d (%d files not installed, restart %s)",
+               OutcomeText(outcome), ExitCodeOf(outcome), filesNotInstalled,
+               restartNeeded ? "needed" : "not needed");
 }
 
 void SetupRun::SetSourceDirectory(const std::string& directory) {
@@ -90,6 +137,8 @@ void SetupRun::WriteBack() {
     targetMap->Save(*logPath);
     // The removal deletes the items from the group they went into.
     WriteProgramGroup(*logPath, programGroup);
+    Log().Note("uninstall log %s: destinations, groups, targets and program group \"%s\" written",
+               logPath->Text().c_str(), programGroup.c_str());
 }
 
 void SetupRun::SetProgramGroup(const std::string& name) {

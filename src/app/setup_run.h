@@ -19,6 +19,7 @@
 #include "paths/install_path.h"
 
 class DestinationMap;
+class RunLog;
 class DisketteTable;
 class FileGroupMap;
 class SourceFileList;
@@ -51,6 +52,19 @@ class SetupRun {
     // Starts the run: a removal run reads the uninstall log as its profile. Returns the first
     // page (102, or 1545 for a removal).
     int Start();
+
+    // With option L: creates the run log's file and writes its first lines, the command line and
+    // what the options set. Throws CFileException when the file cannot be created; the run then
+    // goes on without a log.
+    void OpenRunLog(const char* commandText);
+    // Where the run reports what it does: the log of option L, or one that keeps nothing.
+    RunLog& Log() const;
+    // The run log's lines for the profile just read (what its tables hold) and for the
+    // destinations as resolved with the groups the install selected.
+    void LogProfileRead() const;
+    void LogDestinations() const;
+    // The run log's last line: the outcome and its exit code.
+    void LogOutcome(bool started, int lastPageId) const;
 
     void SetSourceDirectory(const std::string& directory);
     // Selects the file groups of an install type (kInstallType for every install).
@@ -108,6 +122,7 @@ class SetupRun {
 
   private:
     const PageSequence* pages_ = &kInstallPages;
+    std::unique_ptr<RunLog> log_;
     bool stopNoted_ = false;
     RunOutcome stopReason_ = RunOutcome::failed;
 };

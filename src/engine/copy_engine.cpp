@@ -8,6 +8,7 @@
 #include "profile/source_file_list.h"
 #include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/run_log.h"
 
 bool IsMediaFailure(const CException* e) {
     return e->IsKindOf(RuntimeClassOf<CFileException>()) ||
@@ -29,22 +30,35 @@ std::uint32_t Unsigned(std::int32_t value) {
     return value > 0 ? static_cast<std::uint32_t>(value) : 0u;
 }
 
+std::string GroupName(const SourceFile& file) {
+    return file.group ? file.group->name : std::string();
+}
+
 }  // namespace
 
 CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
-    : environment_(environment), tables_(tables) {}
+    : environment_(environment),
+      tables_(tables),
+      runLog_(tables.runLog != nullptr ? *tables.runLog : RunLog::Discard()) {}
 
 CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
     filesNotInstalled_ = 0;
     restartNeeded_ = false;
+    loggedFiles_ = false;
     FolderCache folders;
     UninstallLogWriter log(tables_.logPath);
     const InstallContext context{*tables_.destinations, tables_.targets, environment_, folders,
                                  log};
     for (const auto& file : files) {
         if (environment_.IsAborted()) return Outcome::stopped;
-        if (!file->IsSelected()) continue;
+        if (!file->IsSelected()) {
+            runLog_.Note("skipped %s: its group %s is not selected", file->name.c_str(),
+                         GroupName(*file).c_str());
+            continue;
+        }
+        runLog_.Note("source %s (diskette %d, group %s)", file->name.c_str(),
+                     static_cast<int>(file->disketteNumber), GroupName(*file).c_str());
         environment_.ShowSourceFile(file->name);
         InstallSource(*file, context);
     }
@@ -72,6 +86,7 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
             path.SetFileName(file.name);
             if (file.kind == SourceFile::kPlainFile &&
                 file.destinationId == DestinationMap::kNotInstalledId) {
+                runLog_.Note("not installed %s: destination -1", file.name.c_str());
                 bytesDone_ += static_cast<std::uint32_t>(file.size);
             } else if (file.kind == SourceFile::kPlainFile) {
                 reader.OpenForRead(path);
@@ -93,23 +108,17 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
             CopyFailure failure = destinationFailed_  ? CopyFailure::destination
                                   : IsMediaFailure(e) ? CopyFailure::media
                                                       : CopyFailure::other;
-            if (environment_.AskContinue(e, fileName, failure))
+            if (environment_.AskContinue(e, fileName, failure)) {
                 ++filesNotInstalled_;
-            else
+                runLog_.Note("not installed: the rest of %s", file.name.c_str());
+            } else {
                 environment_.SetAborted();
+            }
         }
         e->Delete();
     }
     if (reader.IsOpen()) reader.Abort();
 }
-
-namespace {
-
-std::string GroupName(const SourceFile& file) {
-    return file.group ? file.group->name : std::string();
-}
-
-}  // namespace
 
 void CopyEngine::CopyPlainFile(const SourceFile& file, SourceReader& reader,
                                const InstallPath& path, const InstallContext& context) {
@@ -148,12 +157,39 @@ void CopyEngine::InstallMember(InstallEntry& entry) {
 }
 
 void CopyEngine::FinishEntry(const InstallEntry& entry) {
+    LogDecision(entry);
+    if (entry.decision != InstallEntry::Decision::skipped) loggedFiles_ = true;
     if (entry.decision == InstallEntry::Decision::notPlaced) ++filesNotInstalled_;
     if (entry.decision == InstallEntry::Decision::replaceAtRestart) restartNeeded_ = true;
     const EntryHeader& header = entry.Header();
     bytesDone_ += header.expandedSize;
     if (header.destinationId != DestinationMap::kNotInstalledId && !environment_.IsAborted())
         environment_.ShowProgress(bytesDone_, entry.destinationPath, 100);
+}
+
+void CopyEngine::LogDecision(const InstallEntry& entry) {
+    const char* path = entry.destinationPath.Text().c_str();
+    switch (entry.decision) {
+        case InstallEntry::Decision::skipped:
+            runLog_.Note("not installed %s: destination -1", entry.Header().Name().c_str());
+            break;
+        case InstallEntry::Decision::installed:
+            runLog_.Note("installed %s", path);
+            break;
+        case InstallEntry::Decision::replaced:
+            runLog_.Note("replaced %s: the existing file was older", path);
+            break;
+        case InstallEntry::Decision::keptExisting:
+            runLog_.Note("kept %s: the existing file is newer", path);
+            break;
+        case InstallEntry::Decision::replaceAtRestart:
+            runLog_.Note("scheduled for replacement at restart: %s (the new file waits as %s)",
+                         path, entry.temporaryPath.Text().c_str());
+            break;
+        case InstallEntry::Decision::notPlaced:
+            runLog_.Note("not installed %s: the new file could not be put in place", path);
+            break;
+    }
 }
 
 bool CopyEngine::OnSourceBlock(SourceReader& reader) {

@@ -15,6 +15,7 @@
 
 class CopyEnvironment;
 class DestinationMap;
+class RunLog;
 class SourceFileList;
 class TargetMap;
 struct SourceFile;
@@ -24,6 +25,7 @@ struct CopyTables {
     const DestinationMap* destinations = nullptr;
     TargetMap* targets = nullptr;
     InstallPath logPath;
+    RunLog* runLog = nullptr;  // told each source file and each member's decision; may be null
 };
 
 // Percentage of a file written so far: written × 100 / size, 100 for an empty file, at most 100.
@@ -54,6 +56,8 @@ class CopyEngine : private SourceReader::Host {
     int FilesNotInstalled() const { return filesNotInstalled_; }
     // A new file waits for the next system start to replace the existing one.
     bool RestartNeeded() const { return restartNeeded_; }
+    // Records went into the uninstall log (a file was installed, kept or left to the restart).
+    bool LoggedFiles() const { return loggedFiles_; }
 
   private:
     // Makes the file reachable, then copies it or expands its members. Never throws: failures
@@ -73,10 +77,15 @@ class CopyEngine : private SourceReader::Host {
     bool OnSourceBlock(SourceReader& reader) override;
     bool FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) override;
 
+    // The run log's line for a finished member.
+    void LogDecision(const InstallEntry& entry);
+
     CopyEnvironment& environment_;
     CopyTables tables_;
+    RunLog& runLog_;
     std::uint32_t bytesDone_ = 0;
     int filesNotInstalled_ = 0;
     bool restartNeeded_ = false;
+    bool loggedFiles_ = false;
     bool destinationFailed_ = false;  // the failure being handled lies on the destination side
 };

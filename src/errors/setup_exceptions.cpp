@@ -1,6 +1,7 @@
 #include "errors/setup_exceptions.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "resources/string_table.h"
 
@@ -61,4 +62,19 @@ std::string ErrorInformation(int messageId, const CXException& e) {
     std::snprintf(line, sizeof line, "%d.%d (%s)", messageId, e.m_cause, e.ClassName());
     if (e.m_subject.empty()) return line;
     return std::string(line) + " " + e.m_subject;
+}
+
+std::string ErrorReportLine(int messageId, const std::string& messageText, CException* e) {
+    std::unique_ptr<CXException, void (*)(CXException*)> owned(nullptr,
+                                                               [](CXException* x) { x->Delete(); });
+    CXException* shown = nullptr;
+    if (e != nullptr && e->IsKindOf(RuntimeClassOf<CXException>())) {
+        shown = static_cast<CXException*>(e);
+    } else {
+        owned.reset(ToSetupException(e));
+        shown = owned.get();
+    }
+    shown->PrepareErrorTexts();
+    return messageText + " " + ErrorTexts::shortText + " [" + ErrorInformation(messageId, *shown) +
+           "]";
 }

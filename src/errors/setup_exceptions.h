@@ -143,3 +143,8 @@ CXException* ToSetupException(const CException* e);
 // The error-information line "%d.%d (%s)": message id, cause code, runtime class name; then a
 // blank and the exception's subject when it has one.
 std::string ErrorInformation(int messageId, const CXException& e);
+
+// An error as one line, for the run log: the message text, the exception's short text and the
+// error-information line, as the error dialog shows them ("Cannot install files from 'A.AR1':
+// Archive file damaged (CRC Mismatch) [17.5 (CMultiFileException)]").
+std::string ErrorReportLine(int messageId, const std::string& messageText, CException* e);

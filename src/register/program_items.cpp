@@ -28,7 +28,10 @@ void Pump(const ProgramItemsRun& run) {
 }  // namespace
 
 void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run) {
-    if (MakeGroupCurrent(programManager, run.groupName)) {
+    RunLog& log = *run.log;
+    if (!MakeGroupCurrent(programManager, run.groupName)) {
+        log.Note("program group \"%s\" could not be made: no program items", run.groupName.c_str());
+    } else {
         InstallPath iconPath;
         for (const TargetMap::Entry& entry : *run.targets) {
             const Target& target = *entry.target;
@@ -40,7 +43,11 @@ void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
             } else {
                 iconPath = run.installDirectory;
                 // A name that does not fit would leave the folder itself as the icon path.
-                if (!iconPath.SetFileName(target.iconFile)) continue;
+                if (!iconPath.SetFileName(target.iconFile)) {
+                    log.Note("program item \"%s\" left out: its icon path does not fit",
+                             target.itemTitle.c_str());
+                    continue;
+                }
             }
 
             // Both commands must be sendable intact, or the target is left out.
@@ -52,12 +59,18 @@ void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
             std::string addCommand;
             if (!MakeReplaceItemCommand(target.itemTitle, &replaceCommand) ||
                 !MakeAddItemCommand(fields, &addCommand)) {
+                log.Note("program item \"%s\" left out: its commands do not fit",
+                         target.itemTitle.c_str());
                 continue;
             }
 
             programManager.ReplaceItem(target.itemTitle);
-            programManager.AddItem(commandLine, target.itemTitle, iconPath, target.iconIndex, -1,
-                                   -1, nullptr, target.hotKey, target.minimized);
+            bool added =
+                programManager.AddItem(commandLine, target.itemTitle, iconPath, target.iconIndex,
+                                       -1, -1, nullptr, target.hotKey, target.minimized);
+            log.Note("program item \"%s\" in group \"%s\": %s%s", target.itemTitle.c_str(),
+                     run.groupName.c_str(), commandLine.c_str(),
+                     added ? "" : " (the Program Manager refused it)");
             Pump(run);
         }
     }
@@ -65,11 +78,17 @@ void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
 }
 
 void RemoveProgramItems(ProgramManager& programManager, const ProgramItemsRun& run) {
-    if (MakeGroupCurrent(programManager, run.groupName)) {
+    RunLog& log = *run.log;
+    if (!MakeGroupCurrent(programManager, run.groupName)) {
+        log.Note("program group \"%s\" could not be reached: no program items deleted",
+                 run.groupName.c_str());
+    } else {
         for (const TargetMap::Entry& entry : *run.targets) {
             const Target& target = *entry.target;
             if (target.programPath.IsEmpty()) continue;
-            programManager.DeleteItem(target.itemTitle);
+            bool deleted = programManager.DeleteItem(target.itemTitle);
+            log.Note("program item \"%s\" in group \"%s\" %s", target.itemTitle.c_str(),
+                     run.groupName.c_str(), deleted ? "deleted" : "not deleted (not found)");
             Pump(run);
         }
     }

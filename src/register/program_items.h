@@ -9,6 +9,7 @@
 
 #include "paths/install_path.h"
 #include "profile/target_map.h"
+#include "toolkit/run_log.h"
 
 class ProgramManager;
 
@@ -21,6 +22,7 @@ struct ProgramItemsRun {
     InstallPath installDirectory;  // destination 0: the folder of the icon files
     HWND mainWindow = nullptr;     // brought to the top and updated at the end; may be null
     MessagePump pump = nullptr;
+    RunLog* log = &RunLog::Discard();  // told each item made or deleted, and each left out
 };
 
 // For every target with a program path: ReplaceItem of its title, then AddItem with its command

@@ -22,40 +22,54 @@ bool HoldsBlank(const std::string& text) {
     return text.find_first_of(" \t") != std::string::npos;
 }
 
+void LogValue(RunLog& log, const std::string& key, const char* name, const std::string& value,
+              bool written) {
+    log.Note("registry: HKLM\\%s: %s = \"%s\"%s", key.c_str(), *name ? name : "(default)",
+             value.c_str(), written ? "" : " (not written)");
+}
+
 }  // namespace
 
-void RegisterAppPath(const InstallPath& programPath) {
+void RegisterAppPath(const InstallPath& programPath, RunLog& log) {
     // Without a file name the key would be App Paths itself.
     if (programPath.GetFileName().empty()) return;
+    const std::string keyPath = AppPathKey(programPath);
     HKEY handle = nullptr;
-    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, AppPathKey(programPath).c_str(), &handle) !=
-        ERROR_SUCCESS) {
+    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, keyPath.c_str(), &handle) != ERROR_SUCCESS) {
+        log.Note("registry: HKLM\\%s could not be created", keyPath.c_str());
         return;
     }
     RegistryKey key;
     key.Attach(handle);
-    key.SetString("", programPath);
-    key.SetString("Path", programPath.GetDirectory().c_str());
+    LogValue(log, keyPath, "", programPath.Text(), key.SetString("", programPath));
+    const std::string directory = programPath.GetDirectory();
+    LogValue(log, keyPath, "Path", directory, key.SetString("Path", directory.c_str()));
 }
 
-void UnregisterAppPath(const InstallPath& programPath) {
+void UnregisterAppPath(const InstallPath& programPath, RunLog& log) {
     if (programPath.GetFileName().empty()) return;
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, AppPathKey(programPath).c_str());
+    const std::string keyPath = AppPathKey(programPath);
+    bool deleted = RegDeleteKeyA(HKEY_LOCAL_MACHINE, keyPath.c_str()) == ERROR_SUCCESS;
+    log.Note("registry: HKLM\\%s %s", keyPath.c_str(), deleted ? "deleted" : "not there");
 }
 
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
-                            const std::string& displayName) {
+                            const std::string& displayName, RunLog& log) {
     const std::string keyPath = UninstallEntryKey(keyName);
     // Destroyed in reverse order: "UninstallString" is written before "DisplayName".
     RegistryStringValue display(HKEY_LOCAL_MACHINE, keyPath, "DisplayName", "", true, true);
     display.Set(displayName);
     RegistryStringValue uninstall(HKEY_LOCAL_MACHINE, keyPath, "UninstallString", "", true, true);
     uninstall.Set(command);
+    LogValue(log, keyPath, "UninstallString", command, true);
+    LogValue(log, keyPath, "DisplayName", displayName, true);
 }
 
-void UnregisterUninstallEntry(const std::string& keyName) {
+void UnregisterUninstallEntry(const std::string& keyName, RunLog& log) {
     RegistryKey key;
-    key.DeleteKey(HKEY_LOCAL_MACHINE, UninstallEntryKey(keyName).c_str());
+    const std::string keyPath = UninstallEntryKey(keyName);
+    bool deleted = key.DeleteKey(HKEY_LOCAL_MACHINE, keyPath.c_str());
+    log.Note("registry: HKLM\\%s %s", keyPath.c_str(), deleted ? "deleted" : "not there");
 }
 
 std::string MakeUninstallCommand(const InstallPath& installDirectory,
@@ -72,25 +86,37 @@ std::string MakeInstallRootText(const InstallPath& installDirectory) {
     return root;
 }
 
-void RegisterInstallRoot(const InstallPath& installDirectory) {
+void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log) {
     RegistryKey key;
-    if (!key.Create(HKEY_LOCAL_MACHINE, kInstallRootKey, nullptr, KEY_ALL_ACCESS)) return;
-    key.SetString(kInstallRootValue, MakeInstallRootText(installDirectory).c_str());
+    if (!key.Create(HKEY_LOCAL_MACHINE, kInstallRootKey, nullptr, KEY_ALL_ACCESS)) {
+        log.Note("registry: HKLM\\%s could not be created", kInstallRootKey);
+        return;
+    }
+    const std::string root = MakeInstallRootText(installDirectory);
+    LogValue(log, kInstallRootKey, kInstallRootValue, root,
+             key.SetString(kInstallRootValue, root.c_str()));
 }
 
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
-                     const std::string& executableName, const std::string& shortName) {
+                     const std::string& executableName, const std::string& shortName, RunLog& log) {
     // A name that does not fit beside the directory would leave the directory itself in the path;
     // such an entry would name the wrong key, so it is left out.
     // An entry that names a file the install did not put there would point at nothing: the App
     // Paths entry needs the executable, the Uninstall entry the setup program its command starts.
     InstallPath program(installDirectory);
-    if (program.SetFileName(executableName) && program.Exists()) RegisterAppPath(program);
+    if (program.SetFileName(executableName) && program.Exists())
+        RegisterAppPath(program, log);
+    else
+        log.Note("registry: no App Paths entry: %s is not in %s", executableName.c_str(),
+                 installDirectory.Text().c_str());
 
     InstallPath setup(installDirectory);
     const std::string command = MakeUninstallCommand(installDirectory, setupFileName);
     if (!command.empty() && setup.SetFileName(setupFileName) && setup.Exists())
-        RegisterUninstallEntry(command, shortName, shortName);
+        RegisterUninstallEntry(command, shortName, shortName, log);
+    else
+        log.Note("registry: no Uninstall entry: %s is not in %s", setupFileName.c_str(),
+                 installDirectory.Text().c_str());
 
-    RegisterInstallRoot(installDirectory);
+    RegisterInstallRoot(installDirectory, log);
 }

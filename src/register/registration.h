@@ -1,11 +1,13 @@
 // The product's registry entries under HKEY_LOCAL_MACHINE: the App Paths entry of its executable,
 // its entry in the system's list of removable programs, and the maker's install-root value.
-// Registry failures are not reported: registration never stops an install.
+// Registry failures are not reported to the user: registration never stops an install. Each value
+// written or key deleted is told to the run log.
 #pragma once
 
 #include <string>
 
 #include "paths/install_path.h"
+#include "toolkit/run_log.h"
 
 extern const char kAppPathsKey[];       // ...\App Paths\ (followed by the executable's file name)
 extern const char kUninstallKey[];      // ...\Uninstall (followed by "\" and the entry's key name)
@@ -14,13 +16,13 @@ extern const char kInstallRootValue[];  // Root
 
 // App Paths key of `programPath`'s file name: default value = the full path, "Path" = its
 // directory.
-void RegisterAppPath(const InstallPath& programPath);
-void UnregisterAppPath(const InstallPath& programPath);
+void RegisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
+void UnregisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
 
 // Uninstall entry `keyName`: "UninstallString" = command (written first), "DisplayName".
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
-                            const std::string& displayName);
-void UnregisterUninstallEntry(const std::string& keyName);
+                            const std::string& displayName, RunLog& log = RunLog::Discard());
+void UnregisterUninstallEntry(const std::string& keyName, RunLog& log = RunLog::Discard());
 
 // The command the system runs to remove the product: the setup program's path in the install
 // directory, in double quotes when it holds a blank, followed by " /U". Empty when the path does
@@ -30,7 +32,7 @@ std::string MakeUninstallCommand(const InstallPath& installDirectory,
 // The install directory without its trailing backslash (C:\APPS\TOOL\ gives C:\APPS\TOOL).
 std::string MakeInstallRootText(const InstallPath& installDirectory);
 // Writes "Root" under SOFTWARE\Morvek\Velumin; nothing is written when the key cannot be created.
-void RegisterInstallRoot(const InstallPath& installDirectory);
+void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log = RunLog::Discard());
 
 // The whole registration of an install run: App Paths of `executableName` in the install directory,
 // the Uninstall entry `shortName` (also its display name) that starts `setupFileName` with /U, and
@@ -38,4 +40,5 @@ void RegisterInstallRoot(const InstallPath& installDirectory);
 // product without its setup program in the install directory is removed by running the setup
 // with /U from its diskettes.
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
-                     const std::string& executableName, const std::string& shortName);
+                     const std::string& executableName, const std::string& shortName,
+                     RunLog& log = RunLog::Discard());

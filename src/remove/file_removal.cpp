@@ -59,12 +59,17 @@ void FileRemoval::RemoveGroupFiles(const FileGroup& group, const InstallPath& lo
 }
 
 void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId) {
-    if (!IsPlainFileName(fileName)) return;
+    if (!IsPlainFileName(fileName)) {
+        log_.Note("skipped log entry \"%s\": not a plain file name", fileName.c_str());
+        return;
+    }
     const Destination* destination = destinations_.Lookup(destinationId);
     // Without a directory the name would be taken relative to the current directory.
     if (destination == nullptr || !destination->IsResolved()) {
         if (std::find(unresolved_.begin(), unresolved_.end(), destinationId) == unresolved_.end())
             unresolved_.push_back(destinationId);
+        log_.Note("skipped log entry %s: destination %d has no folder", fileName.c_str(),
+                  static_cast<int>(destinationId));
         return;
     }
 
@@ -73,6 +78,7 @@ void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t des
     actions_.ShowRemovalProgress(path);
     if (destinationId == kSharedFilesDestination) {
         actions_.DecrementSharedCount(path);
+        log_.Note("kept shared file %s: its SharedDLLs use lowered by one", path.Text().c_str());
     } else {
         DeleteLoggedFile(path);
     }
@@ -81,15 +87,29 @@ void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t des
 void FileRemoval::DeleteLoggedFile(const InstallPath& path) {
     os::FileStatus status;
     os::ErrorCode error = 0;
-    if (!os::GetFileStatus(path, &status, &error) || (status.attributes & os::kAttrDirectory) != 0)
+    if (!os::GetFileStatus(path, &status, &error) ||
+        (status.attributes & os::kAttrDirectory) != 0) {
+        log_.Note("skipped %s: not there", path.Text().c_str());
         return;
-    if (IsRunningProgram(path)) return;
+    }
+    if (IsRunningProgram(path)) {
+        log_.Note("kept %s: the running setup program", path.Text().c_str());
+        return;
+    }
     const bool readOnly = (status.attributes & os::kAttrReadOnly) != 0;
     if (readOnly) os::SetReadOnly(path, false, &error);
-    if (path.Remove() || !path.Exists()) return;
+    if (path.Remove() || !path.Exists()) {
+        log_.Note("deleted %s", path.Text().c_str());
+        return;
+    }
     // Still there: something holds it open. When the system will not delete it either, it stays
     // as it was.
-    if (!DeleteAtRestart(path) && readOnly) os::SetReadOnly(path, true, &error);
+    if (DeleteAtRestart(path)) {
+        log_.Note("scheduled for deletion at restart: %s (in use)", path.Text().c_str());
+        return;
+    }
+    log_.Note("kept %s: in use, and the system will not delete it at restart", path.Text().c_str());
+    if (readOnly) os::SetReadOnly(path, true, &error);
 }
 
 std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinations) {
@@ -106,9 +126,15 @@ std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinati
 
 void FileRemoval::RemoveDirectories() {
     for (const InstallPath& folder : DirectoriesDeepestFirst(destinations_)) {
-        if (folder.RemoveDir()) continue;
+        if (folder.RemoveDir()) {
+            log_.Note("removed folder %s", folder.Text().c_str());
+            continue;
+        }
         // Named without its trailing backslash, as the entries found inside a folder are.
-        if (HoldsOnlyRestartDeletes(folder)) DeleteAtRestart(InstallPath(folder.GetDirectory()));
+        if (HoldsOnlyRestartDeletes(folder) && DeleteAtRestart(InstallPath(folder.GetDirectory())))
+            log_.Note("scheduled for deletion at restart: folder %s", folder.Text().c_str());
+        else if (folder.DirectoryExists())
+            log_.Note("kept folder %s: not empty", folder.Text().c_str());
     }
 }
 

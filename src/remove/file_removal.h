@@ -28,6 +28,7 @@
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
+#include "toolkit/run_log.h"
 
 class RemovalActions {
   public:
@@ -50,8 +51,10 @@ bool IsPlainFileName(const std::string& name);
 
 class FileRemoval {
   public:
-    FileRemoval(const DestinationMap& destinations, RemovalActions& actions)
-        : destinations_(destinations), actions_(actions) {}
+    // What the removal does to each file and folder is told to `log`.
+    FileRemoval(const DestinationMap& destinations, RemovalActions& actions,
+                RunLog& log = RunLog::Discard())
+        : destinations_(destinations), actions_(actions), log_(log) {}
 
     // Every group's files in the order of the table (every group counts, selected or not), then
     // the program items.
@@ -80,6 +83,7 @@ class FileRemoval {
 
     const DestinationMap& destinations_;
     RemovalActions& actions_;
+    RunLog& log_;
     std::vector<InstallPath> restartDeletes_;
     std::vector<std::int16_t> unresolved_;
 };

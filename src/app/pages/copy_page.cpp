@@ -12,6 +12,9 @@
 #include "profile/source_file_list.h"
 #include "profile/target_map.h"
 #include "app/pages/setup_program_items.h"
+#include "app/win32/run_reports.h"
+#include "profile/diskette_table.h"
+#include "toolkit/run_log.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass CopyPage::runtimeClass = {"CopyPage", &InstallPage::runtimeClass};
@@ -43,6 +46,7 @@ int CopyPage::DoWork() {
     tables.destinations = run.destinationMap.get();
     tables.targets = run.targetMap.get();
     tables.logPath = *run.logPath;
+    tables.runLog = &run.Log();
     CopyEngine engine(*this, tables);
     CopyEngine::Outcome outcome = engine.Run(*run.sourceFiles);
     run.filesNotInstalled += engine.FilesNotInstalled();
@@ -50,7 +54,7 @@ int CopyPage::DoWork() {
     Repaint();
     if (outcome == CopyEngine::Outcome::stopped) {
         // The log lists what was installed so far; with the tables beside it a removal finds it.
-        if (run.writeBack) run.WriteBack();
+        if (run.writeBack && engine.LoggedFiles()) run.WriteBack();
         return kNotInstalledPage;
     }
 
@@ -86,6 +90,12 @@ bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
     SetupRun& run = Run();
     if (::FindSourceFile(run, name, disketteNumber)) return true;
     // The user refused the diskette, or a quiet run found it nowhere.
+    const std::string* label = run.disketteTable->GetLabel(disketteNumber);
+    run.Log().Note(
+        "diskette %d \"%s\" missing: %s is neither in %s nor in its numbered sibling "
+        "folder%s",
+        disketteNumber, label != nullptr ? label->c_str() : "", name.c_str(),
+        run.sourcePath->Text().c_str(), run.quietMode ? "" : "; the user refused it");
     run.NoteStop(run.quietMode ? RunOutcome::disketteMissing : RunOutcome::cancelled);
     return false;
 }
@@ -110,9 +120,16 @@ void CopyPage::PumpMessages() {
 
 bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailure failure) {
     Repaint();
+    SetupRun& run = Run();
     // A quiet run answers as Cancel would: nobody is there to decide.
-    if (!Run().quietMode && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str())) return true;
-    Run().NoteStop(StopReasonOf(failure));
+    bool goOn = !run.quietMode && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+    const char* answer = goOn            ? "answered Continue Operation"
+                         : run.quietMode ? "answered Cancel Operation (quiet run)"
+                                         : "answered Cancel Operation";
+    LogError(run, kCannotInstallMessage, FormatRunMessage(kCannotInstallMessage, fileName.c_str()),
+             e, answer);
+    if (goOn) return true;
+    run.NoteStop(StopReasonOf(failure));
     return false;
 }
 
@@ -130,6 +147,7 @@ bool CopyPage::IsNewer(const InstallPath& existing, const InstallPath& fresh) {
 void CopyPage::AddSharedUse(const InstallPath& file) {
     SharedDllCount count(file.Text());
     count.Increment();
+    Run().Log().Note("registry: SharedDLLs %s raised by one", file.Text().c_str());
 }
 
 bool CopyPage::RemoveReplacedFile(const InstallPath& existing) {

@@ -4,6 +4,7 @@
 #include "engine/find_source_file.h"
 #include "profile/diskette_table.h"
 #include "resources/resource_ids.h"
+#include "toolkit/run_log.h"
 
 const CRuntimeClass InsertDiskDialog::runtimeClass = {"InsertDiskDialog", &CDialog::runtimeClass};
 
@@ -17,6 +18,7 @@ class SetupDisketteSource : public DisketteSource {
     InstallPath GetSourcePath() const override { return *run_.sourcePath; }
     void SetSourceDirectory(const std::string& directory) override {
         run_.SetSourceDirectory(directory);
+        run_.Log().Note("source folder now %s", run_.sourcePath->Text().c_str());
     }
     bool PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
         // Nobody is there to insert it.

@@ -33,6 +33,7 @@ int ReadSetupInfoPage::DoWork() {
     PumpMessages();
     // A removal reads the log: its items are in the group the install recorded.
     if (run.RemoveMode()) run.programGroup = ReadProgramGroup(profile, run.programGroup);
+    run.LogProfileRead();
     return nextId;
 }
 

@@ -17,7 +17,8 @@ int RegisteringPage::DoWork() {
     InstallPath installDirectory(run.destinationMap->GetPath(0));
     InstallPath setupProgram;
     setupProgram.SetToModuleFile();
-    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.productExe, run.displayName);
+    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.productExe, run.displayName,
+                    run.Log());
     return nextId;
 }
 

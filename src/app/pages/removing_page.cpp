@@ -17,7 +17,7 @@ RemovingPage::RemovingPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REM
 int RemovingPage::DoWork() {
     SetupRun& run = Run();
     Actions actions(*this);
-    FileRemoval removal(*run.destinationMap, actions);
+    FileRemoval removal(*run.destinationMap, actions, run.Log());
     removal.RemoveLoggedFiles(*run.fileGroupMap, *run.logPath);
     removal.RemoveDirectories();
     if (removal.NeedsRestart()) run.restartNeeded = true;

@@ -6,6 +6,7 @@
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "resources/resource_ids.h"
+#include "toolkit/run_log.h"
 #include "toolkit/win32/win_app.h"
 
 const CRuntimeClass SelectDirectoryPage::runtimeClass = {"SelectDirectoryPage",
@@ -47,6 +48,8 @@ void SelectDirectoryPage::OnOK() {
     if (!accepted) {
         if (Run().quietMode) {
             // The message would wait for its OK, and the page for another folder.
+            Run().Log().Note("error: Cannot Create Directory %s (quiet run: the run ends)",
+                             path.Text().c_str());
             Run().NoteStop(RunOutcome::writeFailed);
             AbandonSetup();
             return;
@@ -59,6 +62,7 @@ void SelectDirectoryPage::OnOK() {
     run.destinationMap->ResolveAll();
     // The groups are chosen before the sequencer moves on; the page is gone afterwards.
     run.SelectGroups(SetupRun::kInstallType);
+    run.LogDestinations();
     InstallPage::OnOK();
 }
 

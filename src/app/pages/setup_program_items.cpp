@@ -14,6 +14,7 @@ ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run) {
     CWnd* main = AfxGetMainWnd();
     items.mainWindow = main != nullptr ? main->GetSafeHwnd() : nullptr;
     items.pump = PumpMessages;
+    items.log = &run.Log();
     return items;
 }
 

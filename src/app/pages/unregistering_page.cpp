@@ -18,8 +18,8 @@ int UnregisteringPage::DoWork() {
     // directory still finds it.
     InstallPath program = run.InstallDirectory();
     program.SetFileName(run.productExe);
-    UnregisterAppPath(program);
-    UnregisterUninstallEntry(run.displayName);
+    UnregisterAppPath(program, run.Log());
+    UnregisterUninstallEntry(run.displayName, run.Log());
     return nextId;
 }
 

@@ -1,25 +1,64 @@
 #include "app/win32/run_reports.h"
 
+#include <cstdarg>
+
 #include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
+#include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/run_log.h"
+#include "toolkit/win32/escaped_exception.h"
 
 namespace {
 
 const int kSetupCannotContinue = 9;
+const int kCannotWriteRunLog = 18;
 
 }  // namespace
 
+std::string FormatRunMessage(int messageId, ...) {
+    va_list arguments;
+    va_start(arguments, messageId);
+    std::string text = FormatMessageText(messageId, arguments);
+    va_end(arguments);
+    return text;
+}
+
+void LogError(const SetupRun& run, int messageId, const std::string& messageText, CException* e,
+              const char* answer) {
+    std::string line = ErrorReportLine(messageId, messageText, e);
+    run.Log().Note("error: %s%s%s", line.c_str(), answer != nullptr ? " -- " : "",
+                   answer != nullptr ? answer : "");
+}
+
 void ReportCannotContinue(const SetupRun* run, CException* e) {
-    if (run != nullptr && run->quietMode) return;
+    if (run != nullptr) {
+        LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
+                 run->quietMode ? "not shown (quiet run)" : nullptr);
+        if (run->quietMode) return;
+    }
     ReportErrorNotice(kSetupCannotContinue, e);
 }
 
 void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept {
     if (e == nullptr) return;
-    if (run != nullptr && run->quietMode) {
-        e->Delete();
-        return;
+    try {
+        ReportCannotContinue(run, e);
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
     }
-    ReportErrorNoticeAndDelete(kSetupCannotContinue, e);
+    e->Delete();
+}
+
+void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept {
+    try {
+        if (!run.quietMode) ReportErrorNotice(kCannotWriteRunLog, e, run.logFile.c_str());
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
+    }
+    e->Delete();
 }

@@ -5,6 +5,7 @@
 #include "app/win32/run_reports.h"
 #include "errors/dialog/error_dialog.h"
 #include "paths/install_path.h"
+#include "toolkit/exceptions.h"
 #include "toolkit/win32/system_program.h"
 
 const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass};
@@ -32,13 +33,22 @@ bool SetupApp::InitInstance() {
     ctl3d->Enable(true);
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     run.ApplyCommandLine(m_lpCmdLine);
+    CException* logFailure = nullptr;
+    try {
+        run.OpenRunLog(m_lpCmdLine);
+    } catch (CException* e) {
+        logFailure = e;
+    }
 
     CMainWnd* main = new CMainWnd(run.setupTitle, run.batchMode);
     if (!main->CreateMainWindow()) {
         if (main->m_hWnd == nullptr) delete main;  // a created window deletes itself
+        if (logFailure != nullptr) logFailure->Delete();
         return false;
     }
     m_pMainWnd = main;
+    // A log that cannot be made is a file error like any other; the run goes on without it.
+    if (logFailure != nullptr) ReportRunLogFailureAndDelete(run, logFailure);
     started_ = true;
     SetPageRun(&run);
     PageSequencer(run.Start());
@@ -54,6 +64,7 @@ int SetupApp::ExitInstance() {
     if (run.notifyThread != 0) PostThreadMessageA(run.notifyThread, kSetupEndedMessage, 0, 0);
     if (run.RemoveMode()) RunUninstaller();
     // The outcome decides the code; the message loop always ends with 0.
+    run.LogOutcome(started_, LastShownPageId());
     return run.ExitCode(started_, LastShownPageId());
 }
 

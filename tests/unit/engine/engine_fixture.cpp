@@ -33,6 +33,7 @@ void EngineTest::MakeEngine() {
     tables.destinations = &destinations;
     tables.targets = &targets;
     tables.logPath = dir / "WINDOWS\\mvktd.log";
+    tables.runLog = &runLog;
     engine = std::make_unique<CopyEngine>(environment, tables);
 }
 

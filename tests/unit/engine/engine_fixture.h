@@ -20,6 +20,7 @@
 #include "profile/file_group.h"
 #include "profile/source_file_list.h"
 #include "profile/target_map.h"
+#include "test_support/recording_log.h"
 #include "test_support/temp_dir.h"
 
 class FakeEnvironment : public CopyEnvironment, public DisketteSource {
@@ -149,6 +150,7 @@ class EngineTest : public ::testing::Test {
 
     TempDir dir;
     FakeEnvironment environment;
+    RecordingLog runLog;  // what the engine tells the run log
     DestinationMap destinations;
     FileGroupMap groups;
     TargetMap targets;

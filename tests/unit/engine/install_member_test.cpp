@@ -26,13 +26,44 @@ struct DecisionCase {
     std::vector<std::string> expectedFiles;  // in APP (a kept temporary file shows as "?")
     int expectedNotInstalled;
     bool expectedRestart;
+    const char* expectedLine;  // the run log's line for the member, up to the path
 };
 
 TEST_F(EngineTest, MemberDecisions) {
     const DecisionCase cases[] = {
-        {"no existing copy", false, true, true, true, kNew, "0|1|0", {"TOOL.DLL"}, 0, false},
-        {"existing copy newer", true, false, true, true, kOld, "0|0|0", {"TOOL.DLL"}, 0, false},
-        {"existing copy older", true, true, true, true, kNew, "0|1|1", {"TOOL.DLL"}, 0, false},
+        {"no existing copy",
+         false,
+         true,
+         true,
+         true,
+         kNew,
+         "0|1|0",
+         {"TOOL.DLL"},
+         0,
+         false,
+         "installed "},
+        {"existing copy newer",
+         true,
+         false,
+         true,
+         true,
+         kOld,
+         "0|0|0",
+         {"TOOL.DLL"},
+         0,
+         false,
+         "kept "},
+        {"existing copy older",
+         true,
+         true,
+         true,
+         true,
+         kNew,
+         "0|1|1",
+         {"TOOL.DLL"},
+         0,
+         false,
+         "replaced "},
         {"older copy in use, replaced at restart",
          true,
          true,
@@ -42,7 +73,8 @@ TEST_F(EngineTest, MemberDecisions) {
          "0|0|1",
          {"?", "TOOL.DLL"},
          0,
-         true},
+         true,
+         "scheduled for replacement at restart: "},
         {"older copy in use, no restart replacement",
          true,
          true,
@@ -52,7 +84,8 @@ TEST_F(EngineTest, MemberDecisions) {
          "0|0|1",
          {"TOOL.DLL"},
          1,
-         false},
+         false,
+         "not installed "},
     };
     int number = 0;
     for (const DecisionCase& c : cases) {
@@ -77,6 +110,10 @@ TEST_F(EngineTest, MemberDecisions) {
         EXPECT_FALSE(environment.aborted);
         EXPECT_EQ(engine->FilesNotInstalled(), c.expectedNotInstalled);
         EXPECT_EQ(engine->RestartNeeded(), c.expectedRestart);
+        ASSERT_FALSE(runLog.lines.empty());
+        EXPECT_EQ(runLog.lines.back().rfind(c.expectedLine + dir / (app + "TOOL.DLL"), 0), 0u)
+            << runLog.lines.back();
+        runLog.lines.clear();
         EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
         EXPECT_EQ(LogRecord(section, "TOOL.DLL"), c.expectedLog);
         if (c.existing) {
@@ -201,6 +238,10 @@ TEST_F(EngineTest, MembersNotInstalledAreReadPast) {
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
     EXPECT_EQ(dir.ReadFile("APP\\C.TXT"), "third");
     EXPECT_EQ(LogRecord("Main", "SKIP.TXT"), "");
+    const std::vector<std::string> lines = {
+        "source MAIN.1 (diskette 1, group Main)", "installed " + dir / "APP\\A.TXT",
+        "not installed SKIP.TXT: destination -1", "installed " + dir / "APP\\C.TXT"};
+    EXPECT_EQ(runLog.lines, lines);
     // The skipped member's size counts as done.
     EXPECT_EQ(engine->BytesDone(), 5u + 9000u + 5u);
 }

@@ -10,6 +10,7 @@
 #include "engine/uninstall_log.h"
 #include "os/os.h"
 #include "remove/file_removal.h"
+#include "test_support/recording_log.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -212,10 +213,22 @@ TEST_F(FileRemovalTest, FileInUseIsLeftToTheRestartWithTheFoldersItEmpties) {
     ASSERT_NE(held, os::kNoFile);
     os::TakeRestartDeletes();
 
-    FileRemoval removal(destinations, actions);
+    RecordingLog runLog;
+    FileRemoval removal(destinations, actions, runLog);
     removal.RemoveLoggedFiles(groups, log);
     removal.RemoveDirectories();
     os::CloseFile(held, &error);
+    const std::vector<std::string> lines = {
+        "deleted " + dir / "PROD\\TOOL.EXE",
+        "deleted " + dir / "PROD\\DATA\\SAMPLE.DAT",
+        "scheduled for deletion at restart: " + dir / "PROD\\DATA\\DEEP\\HELD.DAT" + " (in use)",
+        "deleted " + dir / "PROD\\HELP\\HELP.TXT",
+        "scheduled for deletion at restart: folder " + dir / "PROD\\DATA\\DEEP\\",
+        "scheduled for deletion at restart: folder " + dir / "PROD\\DATA\\",
+        "kept folder " + dir / "PROD\\HELP\\" + ": not empty",
+        "kept folder " + dir / "PROD\\" + ": not empty",
+    };
+    EXPECT_EQ(runLog.lines, lines);
 
     EXPECT_TRUE(dir.HostExists("PROD\\DATA\\DEEP\\HELD.DAT"));
     EXPECT_FALSE(dir.HostExists("PROD\\TOOL.EXE"));

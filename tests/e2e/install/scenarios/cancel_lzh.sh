@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cancel while a large LZH member is expanded. Answered Yes: page 116, a non-zero exit code, no
-# temporary file, nothing of the cancelled member or of later files, no write-back. Answered No
+# Cancel while a large LZH member is expanded. Answered Yes: page 116, the cancelled code 5, no
+# temporary file, nothing of the cancelled member or of later files, and (nothing being logged)
+# no write-back. Answered No
 # (a second run, with /B): the copy goes on and the install completes. Before each cancel, field
 # 1009 shows the file being written with its percentage.
 source "$(dirname "$0")/../../e2e_lib.sh"
