@@ -118,3 +118,16 @@ click 1
 page "Morvek System Tandril Setup"
 ROBOT
 }
+
+# expect_run_log FILE PATTERN...: the run log of option L (FILE, a host path) has a line matching
+# each extended regular expression; every line carries its time stamp.
+expect_run_log() {
+    local file=$1 pattern
+    shift
+    [ -f "$file" ] || e2e_fail "no run log ${file#"$DRIVE_C"/}"
+    tr -d '\r' <"$file" | grep -qvE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ' &&
+        e2e_fail "a run log line without its time stamp: $(tr -d '\r' <"$file" | grep -vE '^[0-9]{4}-' | head -1)"
+    for pattern in "$@"; do
+        tr -d '\r' <"$file" | grep -qE -- "$pattern" || e2e_fail "run log: no line matching '$pattern'"
+    done
+}

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Files already on the machine (batch run from numbered folders): a newer TANDRIL.EXE stays (log
+# Files already on the machine (quiet run from numbered folders): a newer TANDRIL.EXE stays (log
 # 0|0|0), an older README.TXT is replaced (0|1|1), an older read-only RAW.BIN that cannot be
 # deleted is replaced at the next system start (1|0|1, the new file waiting under its random
 # name, which the log records too), a newer TOOL.DLL in the Windows directory is found before the
 # System directory and kept (-3|0|0) while its SharedDLLs count still goes from 3 to 4. The run
-# ends with the restart-needed code 4. A removal before the restart deletes the waiting file as
-# well.
+# ends with the restart-needed code 4, and its run log says which file waits for the restart. A
+# removal before the restart deletes the waiting file as well.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
@@ -25,8 +25,8 @@ wine reg add "$SHARED_DLLS_KEY" /v 'C:\windows\system32\TOOL.DLL' /t REG_DWORD /
 
 script=$(e2e_script batch <<'ROBOT'
 timeout 60000
-start /B
-exit 4
+start /Q /L:C:\run.log
+unattended 4
 ROBOT
 )
 e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
@@ -50,6 +50,11 @@ expect_log Program TOOL.DLL "-3|0|0"
 [ "$(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')" = 0x4 ] ||
     e2e_fail "shared count: $(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')"
 expect_no_temporary_files "$INSTALL_DIR" "$SYSTEM32_DIR" "$WINDOWS_DIR"
+expect_run_log "$DRIVE_C/run.log" \
+    '^.{20}kept C:\\TANDRIL\\TANDRIL\.EXE: the existing file is newer$' \
+    '^.{20}replaced C:\\TANDRIL\\README\.TXT: the existing file was older$' \
+    "^.{20}scheduled for replacement at restart: C:\\\\TANDRIL\\\\DATA\\\\RAW\\.BIN \\(the new file waits as C:\\\\TANDRIL\\\\DATA\\\\$(basename "$pending")\\)$" \
+    '^.{20}outcome: completed, a restart is needed, exit code 4 '
 
 # A removal before the restart, with /U from the diskettes (the set installs no setup program, so
 # there is no Uninstall entry): the waiting file is logged and goes with the rest.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Option Q with a damaged archive (a stored byte of its first member changed): "Cannot install
 # files from 'PROGRAM.AR1':" is answered as Cancel would be, without a dialog; the run ends with
-# the code of damaged media, 7. What was installed before it is in the uninstall log with the
-# tables, and a quiet removal (/U /Q) afterwards removes it with code 0.
+# the code of damaged media, 7, and the run log names the file and "CRC Mismatch". What was
+# installed before it is in the uninstall log with the tables, and a quiet removal (/U /Q)
+# afterwards removes it with code 0, its own run log listing what it deleted.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file doc/README.TXT 5000 text
@@ -26,7 +27,7 @@ printf '\xA5' | dd of="$archive" bs=1 seek=$(( 8 + 346 + 1000 )) conv=notrunc st
 map_drive A "$SET_DIR/DISK01"
 script=$(e2e_script quiet <<'ROBOT'
 timeout 20000
-start /Q
+start /Q /L:C:\run.log
 unattended 7
 ROBOT
 )
@@ -37,13 +38,21 @@ expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DOC"
 expect_log Program README.TXT "1|1|0"
 expect_log Program TANDRIL.EXE ""
 expect_log destinations 1 'DOC|0|C:\TANDRIL\DOC\'
+expect_run_log "$DRIVE_C/run.log" \
+    '^.{20}installed C:\\TANDRIL\\DOC\\README\.TXT$' \
+    "^.{20}error: Cannot install files from 'PROGRAM\\.AR1': Archive file damaged \\(CRC Mismatch\\) .* -- answered Cancel Operation \\(quiet run\\)$" \
+    '^.{20}outcome: damaged or unreadable media, exit code 7 '
 
 removal=$(e2e_script removal <<'ROBOT'
 timeout 20000
-start /U /Q
+start /U /Q /L:C:\remove.log
 unattended 0
 ROBOT
 )
 e2e_robot "$removal" 'A:\setup.exe' || e2e_fail "the quiet removal did not complete"
 expect_absent "$INSTALL_DIR/DOC/README.TXT" "$INSTALL_DIR/DOC"
+expect_run_log "$DRIVE_C/remove.log" \
+    '^.{20}deleted C:\\TANDRIL\\DOC\\README\.TXT$' \
+    '^.{20}removed folder C:\\TANDRIL\\DOC\\$' \
+    '^.{20}outcome: completed, exit code 0 '
 e2e_log "passed"

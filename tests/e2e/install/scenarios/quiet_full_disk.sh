@@ -2,8 +2,8 @@
 # Option Q onto a destination disk that fills up: the install folder C:\TANDRIL is a 64 KiB tmpfs
 # (mounted in a mount namespace of the scenario's own, so nothing outlives it; without one, as a
 # user who may not mount, the scenario is skipped). TANDRIL.EXE and README.TXT fit, BIG.DAT does
-# not: the run ends with the write-failure code 8, no temporary file stays, and every file the
-# uninstall log records as installed is on the disk.
+# not: the run ends with the write-failure code 8, no temporary file stays, the run log tells the
+# disk was full, and every file the run log or the uninstall log calls installed is on the disk.
 if [ -z "${E2E_MOUNT_NAMESPACE:-}" ]; then
     if unshare -m --propagation private true 2>/dev/null; then
         E2E_MOUNT_NAMESPACE=1 exec unshare -m --propagation private bash "$0" "$@"
@@ -23,7 +23,7 @@ mount -t tmpfs -o size=64k tandril-small "$INSTALL_DIR" || {
 E2E_BEFORE_CLEANUP='umount "$INSTALL_DIR"'
 script=$(e2e_script quiet <<'ROBOT'
 timeout 20000
-start /Q
+start /Q /L:C:\run.log
 unattended 8
 ROBOT
 )
@@ -50,4 +50,12 @@ for section in Program Samples; do
             [ -f "$folder/$name" ] || e2e_fail "logged as installed but not there: $name"
         done
 done
+expect_run_log "$DRIVE_C/run.log" \
+    "^.{20}error: Cannot install files from 'SAMPLES\\.AR1': Disk full .* -- answered Cancel Operation \\(quiet run\\)$" \
+    '^.{20}outcome: destination could not be written, exit code 8 '
+installed=$(tr -d '\r' <"$DRIVE_C/run.log" | sed -n 's/^.\{20\}installed //p')
+[ -n "$installed" ] || e2e_fail "the run log lists no installed file"
+while read -r path; do
+    [ -f "$(winepath -u "$path" 2>/dev/null)" ] || e2e_fail "logged as installed but not there: $path"
+done <<<"$installed"
 e2e_log "passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Option Q with diskette 2 in neither place the copy looks (drive A holds diskette 1, which has no
 # numbered sibling): the run ends by itself within seconds with the code of a missing diskette, 6,
-# and no dialog of the setup takes room on the screen at any time. What diskette 1 installed is in
-# the uninstall log with the tables written back; no temporary file stays.
+# and no dialog of the setup takes room on the screen at any time; the run log names the missing
+# diskette. What diskette 1 installed is in the uninstall log with the tables written back; no
+# temporary file stays.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
@@ -10,7 +11,7 @@ source "$(dirname "$0")/../standard_set.sh"
 map_drive A "$SET_DIR/DISK01"
 script=$(e2e_script quiet <<'ROBOT'
 timeout 10000
-start /Q
+start /Q /L:C:\run.log
 unattended 6
 ROBOT
 )
@@ -19,4 +20,8 @@ expect_installed "$PRODUCT/bin/TANDRIL.EXE" "$INSTALL_DIR/TANDRIL.EXE"
 expect_log Program TANDRIL.EXE "0|1|0"
 expect_log destinations 0 '\TANDRIL|-1|C:\TANDRIL\'
 expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DATA" "$SYSTEM32_DIR"
+expect_run_log "$DRIVE_C/run.log" \
+    '^.{20}installed C:\\TANDRIL\\TANDRIL\.EXE$' \
+    '^.{20}diskette [0-9]+ "Tandril Disk [0-9]+" missing: [A-Z0-9.]+ is neither in A:\\ nor ' \
+    '^.{20}outcome: diskette missing, exit code 6 '
 e2e_log "passed"
