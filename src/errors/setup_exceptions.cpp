@@ -1,7 +1,6 @@
 #include "errors/setup_exceptions.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "resources/string_table.h"
 
@@ -64,16 +63,16 @@ std::string ErrorInformation(int messageId, const CXException& e) {
     return std::string(line) + " " + e.m_subject;
 }
 
+CXException* AsSetupException(CException* e, OwnedSetupException* converted) {
+    if (e != nullptr && e->IsKindOf(RuntimeClassOf<CXException>()))
+        return static_cast<CXException*>(e);
+    converted->reset(ToSetupException(e));
+    return converted->get();
+}
+
 std::string ErrorReportLine(int messageId, const std::string& messageText, CException* e) {
-    std::unique_ptr<CXException, void (*)(CXException*)> owned(nullptr,
-                                                               [](CXException* x) { x->Delete(); });
-    CXException* shown = nullptr;
-    if (e != nullptr && e->IsKindOf(RuntimeClassOf<CXException>())) {
-        shown = static_cast<CXException*>(e);
-    } else {
-        owned.reset(ToSetupException(e));
-        shown = owned.get();
-    }
+    OwnedSetupException converted;
+    CXException* shown = AsSetupException(e, &converted);
     shown->PrepareErrorTexts();
     return messageText + " " + ErrorTexts::shortText + " [" + ErrorInformation(messageId, *shown) +
            "]";

@@ -3,6 +3,7 @@
 // error dialog. Toolkit exceptions are converted with ToSetupException before they are shown.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "toolkit/exceptions.h"
@@ -139,6 +140,16 @@ class CZLibException : public CXException {
 // Memory, file, archive, not-supported, resource and user exceptions map to their CX class with the
 // cause carried over; anything else (a null pointer included) becomes CXException cause 1.
 CXException* ToSetupException(const CException* e);
+
+// Deletes a setup exception the way the toolkit does (Delete).
+struct SetupExceptionDeleter {
+    void operator()(CXException* e) const { e->Delete(); }
+};
+using OwnedSetupException = std::unique_ptr<CXException, SetupExceptionDeleter>;
+
+// The setup exception that shows `e`: e itself when it is one, else its ToSetupException
+// counterpart, which `converted` then owns.
+CXException* AsSetupException(CException* e, OwnedSetupException* converted);
 
 // The error-information line "%d.%d (%s)": message id, cause code, runtime class name; then a
 // blank and the exception's subject when it has one.

@@ -42,14 +42,19 @@ void ReportCannotContinue(const SetupRun* run, CException* e) {
 
 void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept {
     if (e == nullptr) return;
-    try {
-        ReportCannotContinue(run, e);
-    } catch (...) {
-        CException* nested = CurrentExceptionAsToolkitException();
-        if (nested != nullptr) nested->Delete();
-        MessageBeep(MB_ICONHAND);
+    const bool quiet = run != nullptr && run->quietMode;
+    if (run != nullptr) {
+        try {
+            LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
+                     quiet ? "not shown (quiet run)" : nullptr);
+        } catch (...) {
+            // The log is a courtesy: a line that cannot even be made is left out.
+        }
     }
-    e->Delete();
+    if (quiet)
+        e->Delete();
+    else
+        ReportErrorNoticeAndDelete(kSetupCannotContinue, e);
 }
 
 void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept {

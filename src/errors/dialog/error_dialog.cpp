@@ -26,10 +26,6 @@ const unsigned kContinueOperationText = 14;
 const unsigned kCancelOperationText = 15;
 const UINT kExclamationIcon = 32515;
 
-struct ExceptionDeleter {
-    void operator()(CException* e) const { e->Delete(); }
-};
-
 }  // namespace
 
 ErrorDialog::ErrorDialog(int messageId, std::string messageText, std::string shortText,
@@ -91,14 +87,8 @@ bool ErrorDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 int ShowException(int messageId, const std::string& messageText, CException* e, bool offerCancel,
                   UINT iconId) {
-    std::unique_ptr<CXException, ExceptionDeleter> converted;
-    CXException* shown = nullptr;
-    if (e != nullptr && e->IsKindOf(RuntimeClassOf<CXException>())) {
-        shown = static_cast<CXException*>(e);
-    } else {
-        converted.reset(ToSetupException(e));
-        shown = converted.get();
-    }
+    OwnedSetupException converted;
+    CXException* shown = AsSetupException(e, &converted);
     shown->PrepareErrorTexts();
     ErrorDialog dialog(messageId, messageText, ErrorTexts::shortText, ErrorTexts::longText,
                        ErrorInformation(messageId, *shown), offerCancel, iconId);

@@ -68,6 +68,7 @@ struct TopSearch {
     const std::string* pattern;
     bool mainWindow;
     HWND found;
+    bool sized = false;  // any dialog with a width and a height, whatever its caption
 };
 
 BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lParam) {
@@ -83,6 +84,13 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lParam) {
         return FALSE;
     }
     if (std::strcmp(className, "#32770") != 0) return TRUE;
+    if (search->sized) {
+        RECT rect = {};
+        GetWindowRect(hwnd, &rect);
+        if (rect.right <= rect.left || rect.bottom <= rect.top) return TRUE;
+        search->found = hwnd;
+        return FALSE;
+    }
     char caption[256] = {};
     GetWindowTextA(hwnd, caption, sizeof caption);
     if (*search->caption != caption) return TRUE;
@@ -112,32 +120,9 @@ HWND FindMainWindow(DWORD processId) {
     return search.found;
 }
 
-namespace {
-
-struct SizedSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchSizedDialog(HWND hwnd, LPARAM lParam) {
-    SizedSearch* search = reinterpret_cast<SizedSearch*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hwnd, &processId);
-    if (processId != search->processId || !IsWindowVisible(hwnd)) return TRUE;
-    char className[64] = {};
-    GetClassNameA(hwnd, className, sizeof className);
-    if (std::strcmp(className, "#32770") != 0) return TRUE;
-    RECT rect = {};
-    GetWindowRect(hwnd, &rect);
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
-}  // namespace
-
 HWND FindSizedDialog(DWORD processId) {
-    SizedSearch search = {processId, nullptr};
-    EnumWindows(&MatchSizedDialog, reinterpret_cast<LPARAM>(&search));
+    std::string none;
+    TopSearch search = {processId, &none, 0, &none, false, nullptr, true};
+    EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
