@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/file.h"
+#include "os/os.h"
 #include "toolkit/run_log.h"
 
 class RunLogFile : public RunLog {
@@ -18,14 +18,17 @@ class RunLogFile : public RunLog {
     // Creates the file; throws CFileException when it cannot be created. The clock gives the
     // time of each line (the system's by default).
     explicit RunLogFile(const std::string& path, Clock clock = nullptr);
+    ~RunLogFile() override;
+    RunLogFile(const RunLogFile&) = delete;
+    RunLogFile& operator=(const RunLogFile&) = delete;
 
     // A line that cannot be written closes the log: the run goes on without it.
     void Line(const std::string& text) override;
 
-    bool IsOpen() const { return file_.IsOpen(); }
-
   private:
-    CFile file_;
+    void Close();
+
+    os::FileHandle file_ = os::kNoFile;
     Clock clock_;
 };
 
