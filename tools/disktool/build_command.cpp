@@ -67,22 +67,13 @@ bool WriteHostFile(const std::string& path, const char* data, std::size_t size) 
     return !out.fail();
 }
 
-// The units of the set in manifest order: one per plain file, one per archive.
-bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units, std::string* error) {
+// The units of the set in manifest order: one per plain file, one per archive, and the archive
+// members to pack.
+bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units,
+                  std::vector<MemberSource>* members, std::string* error) {
     std::map<std::string, std::size_t> archives;
-    auto sizeOf = [](const std::string& path) {
-        std::error_code unreadable;
-        std::uintmax_t size = fs::file_size(path, unreadable);
-        return unreadable ? std::uintmax_t{0} : size;
-    };
-    std::uint64_t total = 0, done = 0;
-    for (const ManifestFile& file : manifest.files)
-        total += sizeOf(manifest.SourcePath(file.source));
-    ProgressBar progress(total);
     for (const ManifestFile& file : manifest.files) {
         std::string source = manifest.SourcePath(file.source);
-        progress.Show(done);
-        done += sizeOf(source);
         std::string where = "line " + std::to_string(file.line) + ": ";
         if (!file.archive.empty()) {
             auto found = archives.find(Upper(file.archive));
@@ -94,12 +85,16 @@ bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units, std::st
                 found = archives.emplace(Upper(file.archive), units->size()).first;
                 units->push_back(unit);
             }
-            std::string message;
-            if (!AppendMember((*units)[found->second], source, file.destination, file.method,
-                              &message)) {
-                *error = where + message;
-                return false;
-            }
+            SetUnit& unit = (*units)[found->second];
+            MemberSource member;
+            member.unit = found->second;
+            member.member = unit.members.size();
+            member.hostPath = source;
+            member.destination = file.destination;
+            member.method = file.method;
+            member.where = where;
+            members->push_back(member);
+            unit.members.emplace_back();
             continue;
         }
         std::error_code failed;
@@ -147,15 +142,13 @@ bool CheckDisketteNames(const std::vector<SetUnit>& units, std::string* error) {
 }
 
 bool CopyPlainFile(const SetUnit& unit, const std::string& target, std::string* error) {
-    std::string bytes;
     CFileStatus status;
-    if (!ReadHostFile(unit.plainSource, &bytes) ||
-        !CFile::GetStatus(unit.plainSource.c_str(), status)) {
+    if (!CFile::GetStatus(unit.plainSource.c_str(), status)) {
         *error = "cannot read " + unit.plainSource;
         return false;
     }
-    if (!WriteHostFile(target, bytes.data(), bytes.size())) {
-        *error = "cannot write " + target;
+    if (!CopyHostFile(unit.plainSource, target)) {
+        *error = "cannot copy " + unit.plainSource + " to " + target;
         return false;
     }
     // The setup takes a plain file's time stamp and attributes from its copy on the diskette.
@@ -201,6 +194,8 @@ int RunBuild(int argc, char** argv) {
     std::uint64_t capacity = 0, cluster = 0;
     std::string setupProgram;
     bool images = false;
+    int level = -1;
+    unsigned workers = 0;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -210,6 +205,16 @@ int RunBuild(int argc, char** argv) {
         } else if (std::strcmp(arg, "--cluster") == 0 && hasValue) {
             if (!ParseSize(argv[++i], &cluster))
                 return UsageError("--cluster needs a positive number");
+        } else if (std::strcmp(arg, "--level") == 0 && hasValue) {
+            std::uint64_t n = 0;
+            if (!ParseSize(argv[++i], &n) || n > 9)
+                return UsageError("--level needs a number 1 to 9");
+            level = static_cast<int>(n);
+        } else if (std::strcmp(arg, "--jobs") == 0 && hasValue) {
+            std::uint64_t n = 0;
+            if (!ParseSize(argv[++i], &n) || n > 256)
+                return UsageError("--jobs needs a number 1 to 256");
+            workers = static_cast<unsigned>(n);
         } else if (std::strcmp(arg, "--setup") == 0 && hasValue) {
             setupProgram = AbsoluteHostPath(argv[++i]);
         } else if (std::strcmp(arg, "--images") == 0) {
@@ -223,7 +228,7 @@ int RunBuild(int argc, char** argv) {
     if (positional.size() != 2)
         return UsageError(
             "usage: disktool build MANIFEST OUTDIR [--capacity BYTES] [--cluster BYTES] "
-            "[--setup SETUP.EXE] [--images]");
+            "[--setup SETUP.EXE] [--images] [--level 1-9] [--jobs N]");
 
     Manifest manifest;
     std::string error;
@@ -243,8 +248,17 @@ int RunBuild(int argc, char** argv) {
         return Fail(outDir + " is not empty");
 
     std::vector<SetUnit> units;
-    if (!CollectUnits(manifest, &units, &error)) return Fail(error);
+    std::vector<MemberSource> members;
+    if (!CollectUnits(manifest, &units, &members, &error)) return Fail(error);
     WarnAboutEntries(manifest);
+    fs::create_directories(outDir, failed);
+    if (failed) return Fail("cannot create " + outDir);
+    PackOptions pack;
+    pack.zlibLevel = level >= 0 ? level : manifest.zlibLevel ? manifest.zlibLevel : 6;
+    pack.workers = workers;
+    pack.spoolFolder = outDir;
+    MemberSpool spool;
+    if (!spool.Pack(members, units, pack, &error)) return Fail(error);
     std::string setupBytes;
     if (!setupProgram.empty() && !ReadHostFile(setupProgram, &setupBytes))
         return Fail("cannot read " + setupProgram);
@@ -287,10 +301,7 @@ int RunBuild(int argc, char** argv) {
                 if (!CopyPlainFile(unit, target, &error)) return Fail(error);
                 continue;
             }
-            std::string bytes("mflh\0\0\0\0", 8);
-            bytes.append(unit.stream, part.from, part.to - part.from);
-            if (!WriteHostFile(target, bytes.data(), bytes.size()))
-                return Fail("cannot write " + target);
+            if (!spool.WritePart(unit, part, target)) return Fail("cannot write " + target);
         }
     }
 

@@ -125,6 +125,8 @@ class Parser {
             if (!Number(Field(fields, 0), &n, "cluster") || n <= 0)
                 return Fail("cluster must be a positive number");
             manifest_->clusterSize = static_cast<std::uint64_t>(n);
+        } else if (key == "level") {
+            if (!Int(Field(fields, 0), &manifest_->zlibLevel, "level", 1, 9)) return false;
         } else if (key == "setup") {
             manifest_->setupProgram = Field(fields, 0);
         } else {

@@ -53,6 +53,7 @@ struct Manifest {
     std::uint64_t capacity = 0;     // 0: not given
     std::uint64_t clusterSize = 0;  // 0: not given
     std::string setupProgram;       // empty: none
+    int zlibLevel = 0;              // 1..9; 0: not given
     std::vector<ManifestDiskette> diskettes;
     std::vector<ManifestDestination> destinations;
     std::vector<ManifestGroup> groups;

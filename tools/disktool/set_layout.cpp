@@ -20,9 +20,8 @@ std::size_t BestCut(const SetUnit& unit, std::size_t from, std::size_t limit) {
 }
 
 void MarkContinued(SetUnit& unit, std::size_t cut) {
-    for (const SetUnit::Range& m : unit.members)
-        if (m.storedFrom < cut && cut < m.storedTo)
-            unit.stream[m.headerAt + entry_offset::continued] = 1;
+    for (SetUnit::Range& m : unit.members)
+        if (m.storedFrom < cut && cut < m.storedTo) m.continued = true;
 }
 
 std::string PartName(const std::string& first, std::size_t index) {
@@ -66,19 +65,18 @@ int LayOut(std::vector<SetUnit>& units, const DiskSpace& space, std::string* err
             continue;
         }
 
-        for (const SetUnit::Range& m : unit.members)
-            unit.stream[m.headerAt + entry_offset::continued] = 0;
+        for (SetUnit::Range& m : unit.members)
+            m.continued = false;
         std::size_t from = 0;
         bool fresh = used == 0;
         for (;;) {
             std::uint64_t free = space.capacity - used;
             std::uint64_t fileRoom = free / space.clusterSize * space.clusterSize;
             std::uint64_t room = fileRoom > kArchiveHeaderSize ? fileRoom - kArchiveHeaderSize : 0;
-            std::size_t rest = unit.stream.size() - from;
+            std::size_t rest = unit.streamSize - from;
             std::size_t index = unit.parts.size();
             if (rest <= room) {
-                unit.parts.push_back(
-                    {diskette, PartName(unit.name, index), from, unit.stream.size()});
+                unit.parts.push_back({diskette, PartName(unit.name, index), from, unit.streamSize});
                 used += SpaceFor(kArchiveHeaderSize + rest, space);
                 break;
             }

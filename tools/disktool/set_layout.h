@@ -23,11 +23,16 @@ struct SetUnit {
     std::string plainSource;  // host path of a plain file
     std::uint64_t size = 0;   // plain: its bytes; archive: the expanded bytes of its members
     int memberCount = 0;
-    std::string stream;  // archive: its members back to back (without part headers)
+    // archive: its members back to back (without part headers), as `streamSize` bytes; the bytes
+    // themselves are in the build's spool
+    std::size_t streamSize = 0;
     struct Range {
-        std::size_t headerAt;
-        std::size_t storedFrom;
-        std::size_t storedTo;
+        std::size_t headerAt = 0;
+        std::size_t storedFrom = 0;
+        std::size_t storedTo = 0;
+        bool continued = false;  // the member runs over a cut (its header's flag)
+        int spool = -1;          // spool file and offset of its header and stored bytes
+        std::uint64_t spoolAt = 0;
     };
     std::vector<Range> members;  // archive: where each member lies in the stream
 

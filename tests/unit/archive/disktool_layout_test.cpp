@@ -16,11 +16,10 @@ SetUnit Archive(const std::string& name, const std::vector<std::size_t>& storedS
     unit.archive = true;
     for (std::size_t size : storedSizes) {
         SetUnit::Range range;
-        range.headerAt = unit.stream.size();
-        unit.stream.append(kEntryHeaderSize, '\0');
-        range.storedFrom = unit.stream.size();
-        unit.stream.append(size, 's');
-        range.storedTo = unit.stream.size();
+        range.headerAt = unit.streamSize;
+        range.storedFrom = range.headerAt + kEntryHeaderSize;
+        range.storedTo = range.storedFrom + size;
+        unit.streamSize = range.storedTo;
         unit.members.push_back(range);
     }
     return unit;
@@ -47,7 +46,7 @@ void ExpectSoundCuts(const SetUnit& unit, std::uint64_t capacity) {
     std::vector<bool> continued(unit.members.size(), false);
     ASSERT_FALSE(unit.parts.empty());
     EXPECT_EQ(unit.parts.front().from, 0u);
-    EXPECT_EQ(unit.parts.back().to, unit.stream.size());
+    EXPECT_EQ(unit.parts.back().to, unit.streamSize);
     for (std::size_t p = 0; p < unit.parts.size(); ++p) {
         const SetPart& part = unit.parts[p];
         EXPECT_LE(kArchiveHeaderSize + part.to - part.from, capacity);
@@ -63,9 +62,7 @@ void ExpectSoundCuts(const SetUnit& unit, std::uint64_t capacity) {
         EXPECT_TRUE(inside) << "cut at " << part.to;
     }
     for (std::size_t m = 0; m < unit.members.size(); ++m)
-        EXPECT_EQ(unit.stream[unit.members[m].headerAt + entry_offset::continued] != 0,
-                  continued[m])
-            << "member " << m;
+        EXPECT_EQ(unit.members[m].continued, continued[m]) << "member " << m;
 }
 
 }  // namespace

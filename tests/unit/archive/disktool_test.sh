@@ -155,4 +155,34 @@ printf 'x' > src/nul.txt
 printf '[destinations]\n0 = \\X\n[groups]\nP = a | b\n[files]\nsrc/nul.txt = P | 0 | D.AR1\n' > device.manifest
 if "$DISKTOOL" build device.manifest device > device.log 2>&1; then fail "a device name was built"; fi
 grep -q 'cannot use the name of .*nul.txt as a member name' device.log || fail "$(cat device.log)"
+# Members are packed in parallel: builds with one worker, with eight and with the default give the
+# same bytes, and what they hold extracts to the sources. Random files fall back to stored under
+# auto; the level changes the zlib bytes and is taken from the manifest or the command line.
+mkdir -p many
+for i in $(seq 1 40); do
+    if [ $((i % 3)) = 0 ]; then head -c $((i * 997)) /dev/urandom > many/f$i.bin
+    else seq $i $((i * 300)) > many/f$i.bin; fi
+done
+{
+    printf '[set]\ncapacity = 200000\ncluster = 1\n[destinations]\n0 = \\X | -1\n[groups]\nP = a | b\n[files]\n'
+    for i in $(seq 1 40); do printf 'many/f%s.bin = P | 0 | M.AR1 | auto\n' "$i"; done
+} > many.manifest
+"$DISKTOOL" build many.manifest many1 --jobs 1 > /dev/null 2>&1 || fail "build with one worker"
+"$DISKTOOL" build many.manifest many8 --jobs 8 > /dev/null 2>&1 || fail "build with eight workers"
+"$DISKTOOL" build many.manifest manyd > /dev/null 2>&1 || fail "build with the default workers"
+diff -r many1 many8 > /dev/null || fail "one and eight workers built different sets"
+diff -r many1 manyd > /dev/null || fail "two builds of one manifest differ"
+[ -z "$(find many1 -name '~spool*')" ] || fail "a spool file was left in the set"
+[ -f many1/DISK02/M.AR2 ] || fail "the set does not span diskettes"
+"$DISKTOOL" extract many1/DISK01/M.AR1 many.got > /dev/null || fail "extract the parallel build"
+diff -r many many.got > /dev/null || fail "the parallel build does not extract to its sources"
+"$DISKTOOL" list many1/DISK01/M.AR1 > many.list
+grep -q 'f3.bin .*stored' many.list || fail "random bytes not stored under auto: $(cat many.list)"
+grep -q 'f4.bin .*zlib' many.list || fail "text not compressed under auto: $(cat many.list)"
+"$DISKTOOL" build many.manifest many9 --level 9 > /dev/null 2>&1 || fail "build at level 9"
+sed 's/^cluster = 1$/cluster = 1\nlevel = 1/' many.manifest > level1.manifest
+"$DISKTOOL" build level1.manifest many1L > /dev/null 2>&1 || fail "build at level 1"
+! diff -r many1 many1L > /dev/null || fail "level 1 from the manifest changed nothing"
+! diff -r many1 many9 > /dev/null || fail "--level 9 changed nothing"
+if "$DISKTOOL" build many.manifest bad.level --level 10 > /dev/null 2>&1; then fail "level 10 accepted"; fi
 echo "disktool set: all checks passed"
