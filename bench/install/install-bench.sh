@@ -1,32 +1,46 @@
 #!/usr/bin/env bash
-# Install benchmark: setup.exe /B installs a 64 MiB product (the shared benchmark corpus) from one
-# diskette folder, once from zlib archives and once from stored archives, under Wine; the same
-# uncompressed files are copied with Wine's xcopy in the same run. Prints the times and the ratios.
+# Install benchmark: setup.exe /B installs products from one diskette folder under Wine, and Wine's
+# xcopy copies the same uncompressed files, in paired alternating runs: each round runs every
+# measurement once, in the same order (xcopy, zlib install, stored install, ...), and a figure is
+# the median over the rounds (at least 7). One idle GUI process of the prefix stays alive during
+# the runs, as the shell does on Windows, so that no run pays for starting Wine's desktop.
 #
-# usage: bench/install/install-bench.sh [-s MIB] [-r RUNS]
-# Needs the Windows build (setup) and the native one (disktool), by default build/install-windows
-# and build/install-native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine and Xvfb.
-# Each measurement is the best of RUNS (default 3).
+# Products:
+#   corpus    the shared benchmark corpus (-s MIB, default 64), once with every file a zlib member
+#             and once with every file a stored member; ratios against xcopy of the tree
+#   one       one 4 KiB file (stored): the fixed cost, against xcopy of that one file
+#   m100      100 files of 4 KiB, m1000 1,000 files of 4 KiB (stored): the cost per member
+#   big64     one 64 MiB file, big256 one 256 MiB file (stored and zlib): the cost per MiB
+#
+# usage: bench/install/install-bench.sh [-s MIB] [-r ROUNDS] [-q]   (-q: the corpus only)
+# Needs the Windows build (setup, keepdesk) and the native one (disktool), by default
+# build/windows and build/native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine,
+# Xvfb and bc.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 MIB=64
-RUNS=3
-while getopts "s:r:" opt; do
+ROUNDS=7
+QUICK=0
+while getopts "s:r:q" opt; do
     case $opt in
         s) MIB=$OPTARG ;;
-        r) RUNS=$OPTARG ;;
-        *) sed -n '2,9p' "$0"; exit 2 ;;
+        r) ROUNDS=$OPTARG ;;
+        q) QUICK=1 ;;
+        *) sed -n '2,19p' "$0"; exit 2 ;;
     esac
 done
-SETUP_EXE=${BENCH_WINDOWS_BUILD:-$ROOT/build/install-windows}/src/app/pages/setup.exe
-DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/install-native}/tools/disktool/disktool
-[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] || { echo "build setup (Windows) and disktool (native) first" >&2; exit 2; }
+WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
+SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
+KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
+DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/native}/tools/disktool/disktool
+[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] ||
+    { echo "build setup and keepdesk (Windows) and disktool (native) first" >&2; exit 2; }
 
 WORK=$(mktemp -d /tmp/install-bench.XXXXXX)
 CORPUS=$WORK/corpus
 trap 'wineserver -k >/dev/null 2>&1 || true; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
 
-/work/shared/bench/make-corpus.sh -s "$MIB" -o "$CORPUS" -q
+/work/shared/bench/make-corpus.sh -s "$MIB" -o "$CORPUS" -q >/dev/null
 
 export TANDRIL_WINE_ROOT=${TANDRIL_WINE_ROOT:-/tmp/wine-install}
 source "$ROOT/scripts/wine-env.sh"
@@ -36,54 +50,116 @@ Xvfb :$(( 500 + RANDOM % 300 )) -screen 0 1024x768x24 -nolisten tcp >/dev/null 2
 XVFB=$!
 export DISPLAY=:$(ps -o args= -p "$XVFB" | awk '{print substr($2, 2)}')
 sleep 1
-wineserver -p >/dev/null 2>&1 </dev/null
+cp "$KEEPDESK" "$DRIVE_C/keepdesk.exe"
+wine_keep_alive 'C:\keepdesk.exe'
 
-# One set per method: every corpus file a member of DATA.AR1, all on one (large) diskette.
-make_set() {
-    local method=$1 manifest=$CORPUS/$1.manifest
+# make_product NAME METHOD FOLDER: a set of every file below FOLDER (one archive, one diskette),
+# the setup program beside it, and the plain files for xcopy in C:\PLAIN-NAME.
+make_product() {
+    local name=$1 method=$2 folder=$3 manifest=$WORK/$1-$2.manifest
     {
         printf '[destinations]\n0 = \\BENCH | -1\n[groups]\nBench = Bench | Corpus | 1 | 1 | 1\n[files]\n'
-        (cd "$CORPUS" && find tree -type f | sort) | while read -r file; do
-            printf '%s = Bench | 0 | DATA.AR1 | %s\n' "$file" "$method"
+        (cd "$folder" && find . -type f | sort | sed 's|^\./||') | while read -r file; do
+            printf '%s/%s = Bench | 0 | DATA.AR1 | %s\n' "$folder" "$file" "$method"
         done
     } >"$manifest"
-    "$DISKTOOL" build "$manifest" "$DRIVE_C/SRC-$method" --capacity 2000000000 --cluster 1 >/dev/null
-    cp "$SETUP_EXE" "$DRIVE_C/SRC-$method/DISK01/setup.exe"
+    "$DISKTOOL" build "$manifest" "$DRIVE_C/SRC-$name-$method" --capacity 2000000000 --cluster 1 \
+        >/dev/null 2>&1
+    cp "$SETUP_EXE" "$DRIVE_C/SRC-$name-$method/DISK01/setup.exe"
+    if [ ! -d "$DRIVE_C/PLAIN-$name" ]; then
+        mkdir -p "$DRIVE_C/PLAIN-$name"
+        cp -a "$folder/." "$DRIVE_C/PLAIN-$name/"
+    fi
 }
-make_set zlib
-make_set stored
-mkdir -p "$DRIVE_C/PLAIN"
-cp -a "$CORPUS/tree/." "$DRIVE_C/PLAIN/"
+make_product corpus zlib "$CORPUS/tree"
+make_product corpus stored "$CORPUS/tree"
+# The small and the large products: bytes of the corpus, so that zlib has real data to work on.
+if [ "$QUICK" = 0 ]; then
+    mkdir -p "$WORK/one" "$WORK/m100" "$WORK/m1000" "$WORK/big64" "$WORK/big256"
+    head -c $((1000 * 4096)) "$CORPUS/single/corpus.bin" | split -b 4096 -a 4 -d - "$WORK/pieces."
+    cp "$WORK/pieces.0000" "$WORK/one/F0000.DAT"
+    for i in $(seq -f '%04g' 0 99); do cp "$WORK/pieces.$i" "$WORK/m100/F$i.DAT"; done
+    for i in $(seq -f '%04g' 0 999); do cp "$WORK/pieces.$i" "$WORK/m1000/F$i.DAT"; done
+    rm -f "$WORK"/pieces.*
+    head -c $((64 << 20)) "$CORPUS/single/corpus.bin" > "$WORK/big64/BIG.DAT"
+    for _ in 1 2 3 4; do head -c $((64 << 20)) "$CORPUS/single/corpus.bin"; done > "$WORK/big256/BIG.DAT"
+    for p in one m100 m1000 big64 big256; do make_product "$p" stored "$WORK/$p"; done
+    make_product big64 zlib "$WORK/big64"
+    make_product big256 zlib "$WORK/big256"
+fi
 
 seconds() { date +%s.%N; }
-# best_of COMMAND...: the shortest wall time of RUNS runs (the target folders emptied before each).
-best_of() {
-    local best="" start end took
-    for _ in $(seq 1 "$RUNS"); do
-        rm -rf "$DRIVE_C/BENCH" "$DRIVE_C/COPY" "$DRIVE_C/windows/mvktd.log"
-        sync
-        start=$(seconds)
-        "$@" >/dev/null 2>&1 </dev/null
-        end=$(seconds)
-        took=$(echo "$end - $start" | bc)
-        if [ -z "$best" ] || [ "$(echo "$took < $best" | bc)" = 1 ]; then best=$took; fi
-    done
-    echo "$best"
+# timed NAME COMMAND...: one wall time of COMMAND (the target folders and the log removed first),
+# appended to $WORK/times.NAME.
+timed() {
+    local name=$1 start end
+    shift
+    rm -rf "$DRIVE_C/BENCH" "$DRIVE_C/COPY" "$DRIVE_C/windows/mvktd.log"
+    sync
+    start=$(seconds)
+    "$@" >/dev/null 2>&1 </dev/null || { echo "$name failed" >&2; exit 1; }
+    end=$(seconds)
+    echo "$end - $start" | bc >>"$WORK/times.$name"
 }
-check_installed() {
-    diff -r "$CORPUS/tree" "$DRIVE_C/BENCH" >/dev/null || { echo "install $1 is incomplete" >&2; exit 1; }
+check() { # check NAME FOLDER TARGET: what the run left is the product's files
+    diff -r "$2" "$DRIVE_C/$3" >/dev/null || { echo "$1 is incomplete" >&2; exit 1; }
+}
+xcopy_of() { timed "xcopy-$1" wine xcopy "C:\\PLAIN-$1" 'C:\COPY\' /E /I /Q /Y; check "xcopy-$1" "$2" COPY; }
+install_of() {
+    timed "$1-$2" wine "C:\\SRC-$1-$2\\DISK01\\setup.exe" /B
+    check "install $1-$2" "$3" BENCH
 }
 
-copy=$(best_of wine xcopy 'C:\PLAIN' 'C:\COPY\' /E /I /Q /Y)
-diff -r "$CORPUS/tree" "$DRIVE_C/COPY" >/dev/null || { echo "xcopy is incomplete" >&2; exit 1; }
-zlib=$(best_of wine 'C:\SRC-zlib\DISK01\setup.exe' /B)
-check_installed zlib
-stored=$(best_of wine 'C:\SRC-stored\DISK01\setup.exe' /B)
-check_installed stored
+for _ in $(seq 1 "$ROUNDS"); do
+    xcopy_of corpus "$CORPUS/tree"
+    install_of corpus zlib "$CORPUS/tree"
+    install_of corpus stored "$CORPUS/tree"
+    [ "$QUICK" = 1 ] && continue
+    xcopy_of one "$WORK/one"
+    install_of one stored "$WORK/one"
+    xcopy_of m100 "$WORK/m100"
+    install_of m100 stored "$WORK/m100"
+    xcopy_of m1000 "$WORK/m1000"
+    install_of m1000 stored "$WORK/m1000"
+    xcopy_of big64 "$WORK/big64"
+    install_of big64 stored "$WORK/big64"
+    install_of big64 zlib "$WORK/big64"
+    xcopy_of big256 "$WORK/big256"
+    install_of big256 stored "$WORK/big256"
+    install_of big256 zlib "$WORK/big256"
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+med() { median <"$WORK/times.$1"; }
+# ratio A B: the median of the per-round ratios A/B
+ratio() { paste "$WORK/times.$1" "$WORK/times.$2" | awk '{print $1 / $2}' | median; }
+# slope A B UNITS: the median over rounds of (B - A) / UNITS
+slope() { paste "$WORK/times.$1" "$WORK/times.$2" | awk -v u="$3" '{print ($2 - $1) / u}' | median; }
+list() { tr '\n' ' ' <"$WORK/times.$1"; }
 
 bytes=$(du -sb "$CORPUS/tree" | cut -f1)
 files=$(find "$CORPUS/tree" -type f | wc -l)
 echo "corpus: $files files, $bytes bytes ($(cat "$CORPUS/DIGEST"))"
-printf 'plain copy (xcopy)      %6.2f s\n' "$copy"
-printf 'install, zlib members   %6.2f s  ratio %.2f\n' "$zlib" "$(echo "$zlib / $copy" | bc -l)"
-printf 'install, stored members %6.2f s  ratio %.2f\n' "$stored" "$(echo "$stored / $copy" | bc -l)"
+echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(wine --version), $ROUNDS rounds"
+printf 'corpus, xcopy            median %6.3f s               runs: %s\n' "$(med xcopy-corpus)" "$(list xcopy-corpus)"
+printf 'corpus, install zlib     median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-zlib)" \
+    "$(ratio corpus-zlib xcopy-corpus)" "$(list corpus-zlib)"
+printf 'corpus, install stored   median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-stored)" \
+    "$(ratio corpus-stored xcopy-corpus)" "$(list corpus-stored)"
+[ "$QUICK" = 1 ] && exit 0
+printf 'fixed: one 4 KiB file    install %.3f s, xcopy %.3f s, difference %.3f s (median of rounds)\n' \
+    "$(med one-stored)" "$(med xcopy-one)" \
+    "$(paste "$WORK/times.one-stored" "$WORK/times.xcopy-one" | awk '{print $1 - $2}' | median)"
+printf 'per member (100 -> 1,000 files of 4 KiB): install %.3f ms, xcopy %.3f ms\n' \
+    "$(echo "$(slope m100-stored m1000-stored 900) * 1000" | bc -l)" \
+    "$(echo "$(slope xcopy-m100 xcopy-m1000 900) * 1000" | bc -l)"
+printf 'per MiB (one file, 64 -> 256 MiB): install stored %.3f ms, zlib %.3f ms, xcopy %.3f ms\n' \
+    "$(echo "$(slope big64-stored big256-stored 192) * 1000" | bc -l)" \
+    "$(echo "$(slope big64-zlib big256-zlib 192) * 1000" | bc -l)" \
+    "$(echo "$(slope xcopy-big64 xcopy-big256 192) * 1000" | bc -l)"
+for n in one m100 m1000 big64 big256; do
+    printf '  %-7s xcopy %6.3f s' "$n" "$(med "xcopy-$n")"
+    printf '  stored %6.3f s' "$(med "$n-stored")"
+    [ -f "$WORK/times.$n-zlib" ] && printf '  zlib %6.3f s' "$(med "$n-zlib")"
+    echo
+done
