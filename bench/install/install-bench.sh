@@ -12,7 +12,9 @@
 #   m100      100 files of 4 KiB, m1000 1,000 files of 4 KiB (stored): the cost per member
 #   big64     one 64 MiB file, big256 one 256 MiB file (stored and zlib): the cost per MiB
 #
-# usage: bench/install/install-bench.sh [-s MIB] [-r ROUNDS] [-q]   (-q: the corpus only)
+# usage: bench/install/install-bench.sh [-s MIB] [-r ROUNDS] [-q] [-o OTHER-SETUP.EXE]
+#   -q: the corpus only; -o: a second setup program (another build) installs every product too,
+#   each right after the first one in the same rounds, and its figures follow (as "other").
 # Needs the Windows build (setup, keepdesk) and the native one (disktool), by default
 # build/windows and build/native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine,
 # Xvfb and bc.
@@ -21,12 +23,14 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 MIB=64
 ROUNDS=7
 QUICK=0
-while getopts "s:r:q" opt; do
+OTHER=""
+while getopts "s:r:qo:" opt; do
     case $opt in
         s) MIB=$OPTARG ;;
         r) ROUNDS=$OPTARG ;;
         q) QUICK=1 ;;
-        *) sed -n '2,19p' "$0"; exit 2 ;;
+        o) OTHER=$(realpath "$OPTARG") ;;
+        *) sed -n '2,21p' "$0"; exit 2 ;;
     esac
 done
 WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
@@ -66,6 +70,10 @@ make_product() {
     "$DISKTOOL" build "$manifest" "$DRIVE_C/SRC-$name-$method" --capacity 2000000000 --cluster 1 \
         >/dev/null 2>&1
     cp "$SETUP_EXE" "$DRIVE_C/SRC-$name-$method/DISK01/setup.exe"
+    if [ -n "$OTHER" ]; then
+        cp -a "$DRIVE_C/SRC-$name-$method" "$DRIVE_C/SRC-$name-$method-o"
+        cp "$OTHER" "$DRIVE_C/SRC-$name-$method-o/DISK01/setup.exe"
+    fi
     if [ ! -d "$DRIVE_C/PLAIN-$name" ]; then
         mkdir -p "$DRIVE_C/PLAIN-$name"
         cp -a "$folder/." "$DRIVE_C/PLAIN-$name/"
@@ -108,6 +116,9 @@ xcopy_of() { timed "xcopy-$1" wine xcopy "C:\\PLAIN-$1" 'C:\COPY\' /E /I /Q /Y; 
 install_of() {
     timed "$1-$2" wine "C:\\SRC-$1-$2\\DISK01\\setup.exe" /B
     check "install $1-$2" "$3" BENCH
+    [ -z "$OTHER" ] && return
+    timed "$1-$2-o" wine "C:\\SRC-$1-$2-o\\DISK01\\setup.exe" /B
+    check "install $1-$2 (other)" "$3" BENCH
 }
 
 for _ in $(seq 1 "$ROUNDS"); do
@@ -141,25 +152,36 @@ bytes=$(du -sb "$CORPUS/tree" | cut -f1)
 files=$(find "$CORPUS/tree" -type f | wc -l)
 echo "corpus: $files files, $bytes bytes ($(cat "$CORPUS/DIGEST"))"
 echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(wine --version), $ROUNDS rounds"
-printf 'corpus, xcopy            median %6.3f s               runs: %s\n' "$(med xcopy-corpus)" "$(list xcopy-corpus)"
-printf 'corpus, install zlib     median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-zlib)" \
-    "$(ratio corpus-zlib xcopy-corpus)" "$(list corpus-zlib)"
-printf 'corpus, install stored   median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-stored)" \
-    "$(ratio corpus-stored xcopy-corpus)" "$(list corpus-stored)"
-[ "$QUICK" = 1 ] && exit 0
-printf 'fixed: one 4 KiB file    install %.3f s, xcopy %.3f s, difference %.3f s (median of rounds)\n' \
-    "$(med one-stored)" "$(med xcopy-one)" \
-    "$(paste "$WORK/times.one-stored" "$WORK/times.xcopy-one" | awk '{print $1 - $2}' | median)"
-printf 'per member (100 -> 1,000 files of 4 KiB): install %.3f ms, xcopy %.3f ms\n' \
-    "$(echo "$(slope m100-stored m1000-stored 900) * 1000" | bc -l)" \
-    "$(echo "$(slope xcopy-m100 xcopy-m1000 900) * 1000" | bc -l)"
-printf 'per MiB (one file, 64 -> 256 MiB): install stored %.3f ms, zlib %.3f ms, xcopy %.3f ms\n' \
-    "$(echo "$(slope big64-stored big256-stored 192) * 1000" | bc -l)" \
-    "$(echo "$(slope big64-zlib big256-zlib 192) * 1000" | bc -l)" \
-    "$(echo "$(slope xcopy-big64 xcopy-big256 192) * 1000" | bc -l)"
-for n in one m100 m1000 big64 big256; do
-    printf '  %-7s xcopy %6.3f s' "$n" "$(med "xcopy-$n")"
-    printf '  stored %6.3f s' "$(med "$n-stored")"
-    [ -f "$WORK/times.$n-zlib" ] && printf '  zlib %6.3f s' "$(med "$n-zlib")"
-    echo
-done
+printf 'corpus, xcopy              median %6.3f s               runs: %s\n' "$(med xcopy-corpus)" "$(list xcopy-corpus)"
+# report SUFFIX LABEL: the figures of one setup program ("" this one, "-o" the other)
+report() {
+    local o=$1
+    echo "== $2"
+    printf 'corpus, install zlib       median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-zlib$o)" \
+        "$(ratio corpus-zlib$o xcopy-corpus)" "$(list corpus-zlib$o)"
+    printf 'corpus, install stored     median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-stored$o)" \
+        "$(ratio corpus-stored$o xcopy-corpus)" "$(list corpus-stored$o)"
+    [ "$QUICK" = 1 ] && return
+    printf 'fixed: one 4 KiB file      install %.3f s, xcopy %.3f s, difference %.3f s (median of rounds)\n' \
+        "$(med one-stored$o)" "$(med xcopy-one)" \
+        "$(paste "$WORK/times.one-stored$o" "$WORK/times.xcopy-one" | awk '{print $1 - $2}' | median)"
+    printf 'per member (100 -> 1,000 files of 4 KiB): install %.3f ms, xcopy %.3f ms\n' \
+        "$(echo "$(slope m100-stored$o m1000-stored$o 900) * 1000" | bc -l)" \
+        "$(echo "$(slope xcopy-m100 xcopy-m1000 900) * 1000" | bc -l)"
+    printf 'per MiB (one file, 64 -> 256 MiB): install stored %.3f ms, zlib %.3f ms, xcopy %.3f ms\n' \
+        "$(echo "$(slope big64-stored$o big256-stored$o 192) * 1000" | bc -l)" \
+        "$(echo "$(slope big64-zlib$o big256-zlib$o 192) * 1000" | bc -l)" \
+        "$(echo "$(slope xcopy-big64 xcopy-big256 192) * 1000" | bc -l)"
+    for n in one m100 m1000 big64 big256; do
+        printf '  %-7s xcopy %6.3f s' "$n" "$(med "xcopy-$n")"
+        printf '  stored %6.3f s' "$(med "$n-stored$o")"
+        if [ -f "$WORK/times.$n-zlib$o" ]; then printf '  zlib %6.3f s' "$(med "$n-zlib$o")"; fi
+        echo
+    done
+}
+report "" "$SETUP_EXE"
+if [ -n "$OTHER" ]; then
+    report -o "other: $OTHER"
+    printf 'other / this, median of the rounds: corpus zlib %.3f, corpus stored %.3f\n' \
+        "$(ratio corpus-zlib-o corpus-zlib)" "$(ratio corpus-stored-o corpus-stored)"
+fi
