@@ -5,8 +5,10 @@
 # member nor its temporary file is left.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
-product_file BIG.BIN 60000000 noise
-build_set 40000000 <<'MANIFEST'
+# The first part is large enough that the press lands while it is read, even on a loaded machine:
+# its read takes a few hundred milliseconds, the robot's press a few tens.
+product_file BIG.BIN 200000000 noise
+build_set 180000000 <<'MANIFEST'
 [destinations]
 0 = \TANDRIL | -1
 [groups]
