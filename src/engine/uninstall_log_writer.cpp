@@ -19,6 +19,7 @@ bool UninstallLogWriter::Open() {
         text.append(block, static_cast<std::size_t>(got));
     }
     document_ = IniDocument(text);
+    size_ = text.size();
     return true;
 }
 
@@ -32,14 +33,19 @@ void UninstallLogWriter::Write(const std::string& groupName, const InstallPath& 
         if (change.none) return;
         // Only the changed lines go to disk: the text before them is the file's already, and a
         // line replaced by one of the same length leaves the rest too. A new key of the last
-        // section, the usual record, is an append of its line.
+        // section, the usual record, is an append of its line. The file is cut only when its text
+        // got shorter (a value replaced by a shorter one), which an append never needs.
         std::size_t end = change.oneLine ? change.firstLine + 1 : static_cast<std::size_t>(-1);
         std::string text = document_.TextFrom(change.firstLine, end);
-        auto offset = static_cast<unsigned long>(document_.TextSizeBefore(change.firstLine));
+        std::size_t offset = document_.TextSizeBefore(change.firstLine);
+        std::size_t size = change.oneLine ? size_ : offset + text.size();
         os::ErrorCode error = 0;
-        if (os::WriteFileAt(file_, offset, text.data(), static_cast<unsigned long>(text.size()),
-                            change.oneLine ? os::FileEnd::Keep : os::FileEnd::AfterWrite, &error))
+        if (os::WriteFileAt(file_, static_cast<unsigned long>(offset), text.data(),
+                            static_cast<unsigned long>(text.size()),
+                            size < size_ ? os::FileEnd::AfterWrite : os::FileEnd::Keep, &error)) {
+            size_ = size;
             return;
+        }
         // The handle is given up, so that the platform's writer can open the file.
         Close();
         fallBack_ = true;

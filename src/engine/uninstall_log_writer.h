@@ -41,5 +41,6 @@ class UninstallLogWriter {
     InstallPath logPath_;
     os::FileHandle file_ = os::kNoFile;
     IniDocument document_;
+    std::size_t size_ = 0;  // bytes of the log on disk
     bool fallBack_ = false;
 };
