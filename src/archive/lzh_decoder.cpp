@@ -77,19 +77,7 @@ void LzhDecoder::StartBlock() {
     ReadAuxLengths(kCodeLengthCount, 5, 3);
     ReadCharLengths();
     ReadAuxLengths(kPositionCount, 4, kNoSpecialIndex);
-    MakeFastTable(charTable_, 1u << kCharTableBits, charLength_, kCharCount, charFast_);
-    MakeFastTable(auxTable_, 1u << kAuxTableBits, auxLength_, kPositionCount, auxFast_);
     AddLiteralPairs();
-}
-
-template <typename Entry>
-void LzhDecoder::MakeFastTable(const std::uint16_t* table, unsigned size,
-                               const std::uint8_t* lengths, unsigned symbolCount, Entry* fast) {
-    for (unsigned i = 0; i < size; ++i) {
-        std::uint32_t entry = table[i];
-        unsigned length = entry < symbolCount ? lengths[entry] : 0u;
-        fast[i] = static_cast<Entry>(entry << kFastSymbolShift | length);
-    }
 }
 
 void LzhDecoder::AddLiteralPairs() {
@@ -132,8 +120,10 @@ void LzhDecoder::ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsign
         if (only >= symbolCount) ThrowCorruptTable();
         for (unsigned i = 0; i < symbolCount; ++i)
             auxLength_[i] = 0;
-        for (std::uint16_t& entry : auxTable_)
-            entry = static_cast<std::uint16_t>(only);
+        for (unsigned e = 0; e < (1u << kAuxTableBits); ++e) {
+            auxTable_[e] = static_cast<std::uint16_t>(only);
+            auxFast_[e] = only << kFastSymbolShift;
+        }
         return;
     }
     if (n > symbolCount) ThrowCorruptTable();
@@ -161,7 +151,7 @@ void LzhDecoder::ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsign
     }
     while (i < symbolCount)
         auxLength_[i++] = 0;
-    MakeTable(symbolCount, auxLength_, kAuxTableBits, auxTable_);
+    MakeTable(symbolCount, auxLength_, kAuxTableBits, auxTable_, auxFast_);
 }
 
 void LzhDecoder::ReadCharLengths() {
@@ -171,8 +161,10 @@ void LzhDecoder::ReadCharLengths() {
         if (only >= kCharCount) ThrowCorruptTable();
         for (std::uint8_t& length : charLength_)
             length = 0;
-        for (std::uint16_t& entry : charTable_)
-            entry = static_cast<std::uint16_t>(only);
+        for (unsigned e = 0; e < (1u << kCharTableBits); ++e) {
+            charTable_[e] = static_cast<std::uint16_t>(only);
+            charFast_[e] = only << kFastSymbolShift;
+        }
         return;
     }
     if (n > kCharCount) ThrowCorruptTable();
@@ -193,7 +185,7 @@ void LzhDecoder::ReadCharLengths() {
     }
     while (i < kCharCount)
         charLength_[i++] = 0;
-    MakeTable(kCharCount, charLength_, kCharTableBits, charTable_);
+    MakeTable(kCharCount, charLength_, kCharTableBits, charTable_, charFast_);
 }
 
 void LzhDecoder::Decode(unsigned n, unsigned char* window) {
@@ -210,6 +202,23 @@ void LzhDecoder::Decode(unsigned n, unsigned char* window) {
         r = DecodeFast(n, window, r);
         if (blockLeft_ != 0) r = DecodeRun(n, window, r);
     }
+}
+
+inline unsigned LzhDecoder::TakeDistance(std::uint64_t& bits, unsigned& count) const {
+    const unsigned entry = auxFast_[bits >> (64 - kAuxTableBits)];
+    unsigned j = entry >> kFastSymbolShift;
+    unsigned used = entry & kFastLengthMask;
+    if (j >= kPositionCount) {
+        j = WalkTree(j, kAuxTableBits, kPositionCount, bits);
+        used = auxLength_[j];
+    }
+    bits <<= used;
+    count -= used;
+    if (j <= 1) return j;
+    const unsigned distance = (1u << (j - 1)) + static_cast<unsigned>(bits >> (65 - j));
+    bits <<= j - 1;
+    count -= j - 1;
+    return distance;
 }
 
 unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
@@ -247,21 +256,7 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
             window[r++] = static_cast<unsigned char>(s);
         } else {
             unsigned length = s - 253;
-            entry = auxFast_[bits >> (64 - kAuxTableBits)];
-            unsigned j = entry >> kFastSymbolShift;
-            used = entry & kFastLengthMask;
-            if (j >= kPositionCount) {
-                j = WalkTree(j, kAuxTableBits, kPositionCount, bits);
-                used = auxLength_[j];
-            }
-            bits <<= used;
-            count -= used;
-            unsigned distance = j;
-            if (j > 1) {
-                distance = (1u << (j - 1)) + static_cast<unsigned>(bits >> (65 - j));
-                bits <<= j - 1;
-                count -= j - 1;
-            }
+            unsigned distance = TakeDistance(bits, count);
             unsigned copy = n - r < length ? n - r : length;
             unsigned from = CopyMatch(window, r, distance, copy);
             r += copy;
@@ -327,21 +322,7 @@ unsigned LzhDecoder::DecodeFast(unsigned n, unsigned char* window, unsigned r) {
             continue;
         }
         const unsigned length = s - 253;
-        entry = auxFast_[bits >> (64 - kAuxTableBits)];
-        unsigned j = entry >> kFastSymbolShift;
-        used = entry & kFastLengthMask;
-        if (j >= kPositionCount) {
-            j = WalkTree(j, kAuxTableBits, kPositionCount, bits);
-            used = auxLength_[j];
-        }
-        bits <<= used;
-        count -= used;
-        unsigned distance = j;
-        if (j > 1) {
-            distance = (1u << (j - 1)) + static_cast<unsigned>(bits >> (65 - j));
-            bits <<= j - 1;
-            count -= j - 1;
-        }
+        const unsigned distance = TakeDistance(bits, count);
         const unsigned from = (r - distance - 1) & kWindowMask;
         if (distance >= 7 && from + length + 8 <= kWindowSize) {
             // Eight bytes at a time, past the match's end by up to seven: those bytes lie before

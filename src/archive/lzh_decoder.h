@@ -39,8 +39,9 @@ class LzhDecoder {
     // (0 = unused symbol, at most 16); codes longer than the table go into the child arrays as
     // trees whose nodes are numbered from `symbolCount` upward. All lengths 0 give a table of 0.
     // Throws CMultiFileException cause 4 unless the lengths form a complete prefix code.
+    // `fast` receives the same table with each symbol's code length beside it (see charFast_).
     void MakeTable(unsigned symbolCount, const std::uint8_t* lengths, unsigned tableBits,
-                   std::uint16_t* table);
+                   std::uint16_t* table, std::uint32_t* fast);
 
   private:
     static std::uint64_t LoadBigEndian64(const unsigned char* p) {
@@ -96,12 +97,11 @@ class LzhDecoder {
     // that one's code fits in the rest of the entry's bits too.
     void AddLiteralPairs();
     // Copies `copy` bytes of a match at `distance` to window[r]; returns the source position.
+    // The distance value of a match, from the bits of the symbol loop's locals (which it advances).
+    unsigned TakeDistance(std::uint64_t& bits, unsigned& count) const;
     static unsigned CopyMatch(unsigned char* window, unsigned r, unsigned distance, unsigned copy);
     static constexpr unsigned kFastLengthMask = 0x1F;
     static constexpr unsigned kFastSymbolShift = 5;
-    template <typename Entry>
-    static void MakeFastTable(const std::uint16_t* table, unsigned size,
-                              const std::uint8_t* lengths, unsigned symbolCount, Entry* fast);
     void ReadAuxLengths(unsigned symbolCount, unsigned countBits, unsigned specialIndex);
     void ReadCharLengths();
 
@@ -120,12 +120,12 @@ class LzhDecoder {
     std::uint8_t auxLength_[kCodeLengthCount];
     std::uint16_t charTable_[1u << kCharTableBits];
     std::uint16_t auxTable_[1u << kAuxTableBits];
-    // The lookup tables again with each symbol's code length beside it (symbol << 5 | length, 16
-    // bits), so that a symbol takes one load; tree roots have length 0. An entry of charFast_
-    // whose code is a literal may hold a second literal in bits 16-23 and the length of both
-    // codes in bits 24-28 (AddLiteralPairs).
+    // The lookup tables again with each symbol's code length beside it (symbol << 5 | length in
+    // the low 16 bits), so that a symbol takes one load; tree roots have length 0. An entry of
+    // charFast_ whose code is a literal may hold a second literal in bits 16-23 and the length of
+    // both codes in bits 24-28 (AddLiteralPairs).
     std::uint32_t charFast_[1u << kCharTableBits];
-    std::uint16_t auxFast_[1u << kAuxTableBits];
+    std::uint32_t auxFast_[1u << kAuxTableBits];
     std::uint16_t left_[2 * kCharCount - 1];
     std::uint16_t right_[2 * kCharCount - 1];
     unsigned char input_[kInputSize];

@@ -14,7 +14,7 @@ constexpr std::uint16_t kEmpty = 0xFFFF;
 }  // namespace
 
 void LzhDecoder::MakeTable(unsigned symbolCount, const std::uint8_t* lengths, unsigned tableBits,
-                           std::uint16_t* table) {
+                           std::uint16_t* table, std::uint32_t* fast) {
     const unsigned tableSize = 1u << tableBits;
     unsigned count[kMaxCodeLength + 1] = {};
     for (unsigned i = 0; i < symbolCount; ++i) {
@@ -30,6 +30,8 @@ void LzhDecoder::MakeTable(unsigned symbolCount, const std::uint8_t* lengths, un
     if (total == 0) {
         for (unsigned i = 0; i < tableSize; ++i)
             table[i] = 0;
+        for (unsigned i = 0; i < tableSize; ++i)
+            fast[i] = 0;
         return;
     }
     if (total != 1u << kMaxCodeLength) ThrowCorruptTable();
@@ -53,11 +55,16 @@ void LzhDecoder::MakeTable(unsigned symbolCount, const std::uint8_t* lengths, un
     for (; k < used && lengths[order[k]] <= tableBits; ++k) {
         const unsigned symbol = order[k];
         const std::uint32_t weight = 1u << (kMaxCodeLength - lengths[symbol]);
-        for (std::uint32_t e = code >> dropBits, last = (code + weight) >> dropBits; e < last; ++e)
+        const std::uint32_t entry = symbol << kFastSymbolShift | lengths[symbol];
+        for (std::uint32_t e = code >> dropBits, last = (code + weight) >> dropBits; e < last;
+             ++e) {
             table[e] = static_cast<std::uint16_t>(symbol);
+            fast[e] = entry;
+        }
         code += weight;
     }
-    for (std::uint32_t e = code >> dropBits; e < tableSize; ++e)
+    const std::uint32_t firstLong = code >> dropBits;
+    for (std::uint32_t e = firstLong; e < tableSize; ++e)
         table[e] = kEmpty;
 
     // Longer codes: a tree below the entry of their first tableBits bits; the following bits
@@ -86,4 +93,7 @@ void LzhDecoder::MakeTable(unsigned symbolCount, const std::uint8_t* lengths, un
     // without further tests.
     for (unsigned node = symbolCount; node < nextNode; ++node)
         if (left_[node] == kEmpty || right_[node] == kEmpty) ThrowCorruptTable();
+    // Entries of longer codes hold a tree's root: length 0.
+    for (std::uint32_t e = firstLong; e < tableSize; ++e)
+        fast[e] = static_cast<std::uint32_t>(table[e]) << kFastSymbolShift;
 }
