@@ -204,6 +204,19 @@ void LzhDecoder::Decode(unsigned n, unsigned char* window) {
     }
 }
 
+inline unsigned LzhDecoder::TakeSymbol(std::uint32_t entry, std::uint64_t& bits,
+                                       unsigned& count) const {
+    unsigned s = (entry >> kFastSymbolShift) & 0x7FF;
+    unsigned used = entry & kFastLengthMask;
+    if (s >= kCharCount) {
+        s = WalkTree(s, kCharTableBits, kCharCount, bits);
+        used = charLength_[s];
+    }
+    bits <<= used;
+    count -= used;
+    return s;
+}
+
 inline unsigned LzhDecoder::TakeDistance(std::uint64_t& bits, unsigned& count) const {
     const unsigned entry = auxFast_[bits >> (64 - kAuxTableBits)];
     unsigned j = entry >> kFastSymbolShift;
@@ -244,14 +257,7 @@ unsigned LzhDecoder::DecodeRun(unsigned n, unsigned char* window, unsigned r) {
             break;  // the slow refill takes over
         }
         --blockLeft;
-        unsigned s = entry >> kFastSymbolShift;
-        unsigned used = entry & kFastLengthMask;
-        if (s >= kCharCount) {
-            s = WalkTree(s, kCharTableBits, kCharCount, bits);
-            used = charLength_[s];
-        }
-        bits <<= used;
-        count -= used;
+        const unsigned s = TakeSymbol(entry, bits, count);
         if (s < 256) {
             window[r++] = static_cast<unsigned char>(s);
         } else {
@@ -310,13 +316,7 @@ unsigned LzhDecoder::DecodeFast(unsigned n, unsigned char* window, unsigned r) {
             continue;
         }
         --blockLeft;
-        unsigned used = entry & kFastLengthMask;
-        if (s >= kCharCount) {
-            s = WalkTree(s, kCharTableBits, kCharCount, bits);
-            used = charLength_[s];
-        }
-        bits <<= used;
-        count -= used;
+        s = TakeSymbol(entry, bits, count);
         if (s < 256) {
             window[r++] = static_cast<unsigned char>(s);
             continue;

@@ -97,6 +97,9 @@ class LzhDecoder {
     // that one's code fits in the rest of the entry's bits too.
     void AddLiteralPairs();
     // Copies `copy` bytes of a match at `distance` to window[r]; returns the source position.
+    // The character symbol whose charFast_ entry is `entry`, from the bits of the symbol loop's
+    // locals (which it advances).
+    unsigned TakeSymbol(std::uint32_t entry, std::uint64_t& bits, unsigned& count) const;
     // The distance value of a match, from the bits of the symbol loop's locals (which it advances).
     unsigned TakeDistance(std::uint64_t& bits, unsigned& count) const;
     static unsigned CopyMatch(unsigned char* window, unsigned r, unsigned distance, unsigned copy);
