@@ -78,17 +78,17 @@ figure "lh5: disktool extract vs lhasa x" "$ours_lzh" "$ref_lzh" "$fresh"
 figure "zlib: disktool extract vs inflate loop" "$ours_zlib" "$ref_zlib" "$fresh"
 
 if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
-    instructions() {  # instructions of one whole run of a shell command under callgrind
+    instructions() {  # instructions of one whole run of a program under callgrind
         sh -c "$fresh"
-        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" sh -c "exec $1" >/dev/null 2>&1
+        valgrind --tool=callgrind --callgrind-out-file="$WORK/cg.out" "$@" >/dev/null 2>&1
         sed -n 's/^summary: \([0-9]*\).*/\1/p' "$WORK/cg.out"
     }
     per() { python3 -c "print('%.1f' % ($1 / $SIZE))"; }
     ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
-    i_lzh=$(instructions "$ours_lzh")
-    i_lhasa=$(instructions "$ref_lzh")
-    i_zlib=$(instructions "$ours_zlib")
-    i_loop=$(instructions "$ref_zlib")
+    i_lzh=$(instructions "$DISKTOOL" extract "$WORK/lzh.AR1" "$OUT")
+    i_lhasa=$(instructions lhasa "xqfw=$OUT" "$WORK/tree.lzh")
+    i_zlib=$(instructions "$DISKTOOL" extract "$WORK/zlib.AR1" "$OUT")
+    i_loop=$(instructions "$BENCH" inflate-pack "$WORK/zlib.pack" "$OUT")
     echo
     echo "callgrind, whole runs, instructions per output byte:"
     printf '  lh5   ours %6s   lhasa %6s   %sx fewer\n' "$(per "$i_lzh")" "$(per "$i_lhasa")" "$(ratio "$i_lhasa" "$i_lzh")"
@@ -99,10 +99,10 @@ fi
 if [ "$WINDOWS" = 1 ] && command -v wine >/dev/null 2>&1; then
     WIN=build/bench-windows
     WIN_FULL=build/bench-windows-full
-    cmake -S . -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    cmake --no-warn-unused-cli -S . -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
           -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$WIN" --target archive_bench disktool setup >/dev/null
-    cmake -S . -B "$WIN_FULL" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    cmake --no-warn-unused-cli -S . -B "$WIN_FULL" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
           -DCMAKE_BUILD_TYPE=Release -DTANDRIL_SMALL_CODE=OFF >/dev/null
     cmake --build "$WIN_FULL" --target disktool >/dev/null
     export TANDRIL_WINE_ROOT=$ROOT/build/bench-wine
