@@ -7,8 +7,9 @@
 #   zlib  `disktool extract` of an archive of the files compressed by zlib at level 6, against a
 #         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
 #   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
-#         same build, and `disktool.exe extract` as shipped (small code, codecs at full speed)
-#         against the same program built all at full speed; the size of setup.exe by section
+#         same build, and each codec alone (memory to memory, the largest member) as shipped (small
+#         code, the archive library at full speed) against the same built all at full speed; the
+#         size of setup.exe by section and what fills it
 # Every expansion is compared with the tree before it is timed. Work files live in BENCH_TMPDIR
 # (tmpfs by default) so that disk writes do not decide the race.
 #
@@ -101,35 +102,38 @@ if [ "$WINDOWS" = 1 ] && command -v wine >/dev/null 2>&1; then
     WIN_FULL=build/bench-windows-full
     cmake --no-warn-unused-cli -S . -B "$WIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
           -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$WIN" --target archive_bench disktool setup >/dev/null
+    cmake --build "$WIN" --target archive_bench setup >/dev/null
     cmake --no-warn-unused-cli -S . -B "$WIN_FULL" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
           -DCMAKE_BUILD_TYPE=Release -DTANDRIL_SMALL_CODE=OFF >/dev/null
-    cmake --build "$WIN_FULL" --target disktool >/dev/null
+    cmake --build "$WIN_FULL" --target archive_bench >/dev/null
     export TANDRIL_WINE_ROOT=$ROOT/build/bench-wine
     source scripts/wine-env.sh
     wine_prepare_prefix
     wineserver -p >/dev/null 2>&1 </dev/null  # one server for all runs: no start-up in the times
-    cp "$WIN/bench/archive_bench.exe" "$WORK/bench.exe"
-    cp "$WIN/tools/disktool/disktool.exe" "$WORK/small.exe"
-    cp "$WIN_FULL/tools/disktool/disktool.exe" "$WORK/full.exe"
+    cp "$WIN/bench/archive_bench.exe" "$WORK/small.exe"
+    cp "$WIN_FULL/bench/archive_bench.exe" "$WORK/full.exe"
+    # The largest lh5 member and the zlib stream of the same file, for the codecs alone.
+    read -r lh5 content name < <(awk '$1 == 3 {print $2, $3, $4}' "$WORK/lzh.list" |
+        while read -r s c n; do echo "$(stat -c %s "$c") $s $c $n"; done | sort -n | tail -1 |
+        cut -d' ' -f2-)
+    expanded=$(stat -c %s "$content")
+    cp "$lh5" "$WORK/member.lh5"
+    cp "$WORK/stored/$name.zz" "$WORK/member.zz"
     cd "$WORK"  # relative paths: the same names for Windows programs
-    wfresh="rm -rf win && mkdir win"
-    for exe in small full; do
-        sh -c "$wfresh && wine $exe.exe extract lzh.AR1 win >/dev/null"
-        diff -r win "$TREE" >/dev/null || { echo "archive-bench: wrong output of $exe.exe" >&2; exit 1; }
-    done
     echo
     echo "i686 build under Wine, median of $PAIRS alternating pairs"
     read -r ours ref ratio low high < <(FIGURE=printed "$ROOT/bench/paired.py" "$PAIRS" \
-        "wine bench.exe crc 64 5" "wine bench.exe crc 64 5 zlib")
+        "wine small.exe crc 64 5" "wine small.exe crc 64 5 zlib")
     python3 -c "print('  entry CRC %.0f MB/s, zlib crc32 %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
         67108864 / $ours / 1e6, 67108864 / $ref / 1e6, $ratio, $low, $high))"
-    for method in lzh zlib; do
-        read -r small full ratio low high < <("$ROOT/bench/paired.py" "$PAIRS" \
-            "wine small.exe extract $method.AR1 win >/dev/null" \
-            "wine full.exe extract $method.AR1 win >/dev/null" "$wfresh")
-        printf '  %-4s disktool.exe extract, small build %.3f s, all at full speed %.3f s: %.2fx (pairs %.2f-%.2f)\n' \
-               "$method" "$small" "$full" "$ratio" "$low" "$high"
+    for method in 3 4; do
+        stream=member.lh5
+        [ "$method" = 4 ] && stream=member.zz
+        read -r small full ratio low high < <(FIGURE=printed "$ROOT/bench/paired.py" "$PAIRS" \
+            "wine small.exe decode $method $stream $expanded 20" \
+            "wine full.exe decode $method $stream $expanded 20")
+        python3 -c "print('  method $method codec alone ($name, $expanded bytes): as shipped %.0f MB/s, all at full speed %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
+            $expanded / $small / 1e6, $expanded / $full / 1e6, $ratio, $low, $high))"
     done
     cd "$ROOT"
     echo

@@ -10,7 +10,8 @@
 //                                             1 MiB buffers, each member to its own file
 //   archive_bench crc MEGABYTES RUNS [zlib]   entry CRC (with zlib: zlib's crc32) throughput,
 //                                             best of RUNS passes; prints "seconds bytes crc"
-//   archive_bench decode LH5_STREAM EXPANDED RUNS   the lh5 decoder alone, memory to memory
+//   archive_bench decode METHOD STREAM EXPANDED RUNS  the codec alone (METHOD 3 lh5, 4 zlib),
+//                                             memory to memory, best of RUNS; "seconds bytes"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "archive/entry_crc.h"
 #include "archive/lzh_codec.h"
 #include "archive/multi_file_reader.h"
+#include "archive/zlib_codec.h"
 
 namespace {
 
@@ -163,10 +165,11 @@ int Crc(int megabytes, int runs, bool zlibCrc) {
     return 0;
 }
 
-// LzhCodec from memory to nowhere: the decoder without file and CRC work.
-class MemoryLzhCodec : public LzhCodec {
+// A codec from memory to nowhere: the codec's own work, without file and CRC work.
+template <typename Codec>
+class MemoryCodec : public Codec {
   public:
-    explicit MemoryLzhCodec(const std::string& input) : input_(input) {}
+    explicit MemoryCodec(const std::string& input) : input_(input) {}
     unsigned ReadBlock(void* buffer, unsigned count) override {
         std::size_t left = input_.size() - position_;
         if (count > left) count = static_cast<unsigned>(left);
@@ -179,7 +182,7 @@ class MemoryLzhCodec : public LzhCodec {
     }
     void Run(std::uint32_t expanded) {
         position_ = 0;
-        Expand(nullptr, nullptr, static_cast<std::uint32_t>(input_.size()), expanded);
+        this->Expand(nullptr, nullptr, static_cast<std::uint32_t>(input_.size()), expanded);
     }
 
   private:
@@ -188,10 +191,12 @@ class MemoryLzhCodec : public LzhCodec {
     unsigned char last_ = 0;
 };
 
+template <typename Codec>
 int Decode(const char* streamPath, std::uint32_t expanded, int runs) {
     std::string stream = ReadAll(streamPath);
     double best = 1e30;
-    MemoryLzhCodec codec(stream);
+    MemoryCodec<Codec> codec(stream);
+    codec.SetEntryCrc(1);  // as for a member with a CRC: a zlib stream is inflated raw
     for (int run = 0; run < runs; ++run) {
         Clock::time_point start = Clock::now();
         codec.Run(expanded);
@@ -209,8 +214,13 @@ int main(int argc, char** argv) {
     if (mode == "make-archive" && argc == 4) return MakeArchive(argv[2], argv[3]);
     if (mode == "make-pack" && argc == 4) return MakePack(argv[2], argv[3]);
     if (mode == "inflate-pack" && argc == 4) return InflatePack(argv[2], argv[3]);
-    if (mode == "decode" && argc == 5)
-        return Decode(argv[2], static_cast<std::uint32_t>(std::atoll(argv[3])), std::atoi(argv[4]));
+    if (mode == "decode" && argc == 6) {
+        const auto expanded = static_cast<std::uint32_t>(std::atoll(argv[4]));
+        if (std::strcmp(argv[2], "3") == 0)
+            return Decode<LzhCodec>(argv[3], expanded, std::atoi(argv[5]));
+        if (std::strcmp(argv[2], "4") == 0)
+            return Decode<ZLibCodec>(argv[3], expanded, std::atoi(argv[5]));
+    }
     if (mode == "crc" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "zlib") == 0)))
         return Crc(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
     std::fprintf(stderr, "usage: see the top of bench/archive_bench.cpp\n");
