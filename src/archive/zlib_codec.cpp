@@ -79,27 +79,41 @@ void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
     std::uint32_t inputTotal = 0;
     if (raw && expandedSize != 0) inputTotal = ReadHeader(storedSize);
 
+    auto readInput = [&] {
+        std::uint32_t n = storedSize - inputTotal;
+        if (n >= kInputSize) n = kInputSize;
+        z.avail_in = ReadBlock(input_.get(), n);
+        z.next_in = input_.get();
+        inputTotal += z.avail_in;
+    };
     z.next_in = input_.get();
     z.avail_in = 0;
     z.next_out = output_.get();
     z.avail_out = kOutputSize;
+    bool ended = false;
     while (static_cast<std::uint32_t>(z.total_out) != expandedSize) {
-        if (z.avail_in == 0) {
-            std::uint32_t n = storedSize - inputTotal;
-            if (n >= kInputSize) n = kInputSize;
-            z.avail_in = ReadBlock(input_.get(), n);
-            z.next_in = input_.get();
-            inputTotal += z.avail_in;
-        }
+        if (z.avail_in == 0) readInput();
         if (z.avail_out == 0) {
             WriteBlock(output_.get(), kOutputSize);
             z.next_out = output_.get();
             z.avail_out = kOutputSize;
         }
         int result = inflate(&z, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) break;
+        ended = result == Z_STREAM_END;
+        if (ended) break;
         MapZLibResult(result);
     }
     // A raw stream ends before the 4-byte trailer; the reader skips what the codec left.
     WriteBlock(output_.get(), kOutputSize - z.avail_out);
+    // Without an entry CRC the Adler-32 is the member's one check: when the output was complete
+    // before inflate reached it, read on to it. With no output space left, a stream that would
+    // write more than the member holds fails (no progress, Z_BUF_ERROR) as a cut one does.
+    if (raw || ended || expandedSize == 0) return;
+    z.avail_out = 0;
+    for (;;) {
+        if (z.avail_in == 0) readInput();
+        int result = inflate(&z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) return;
+        MapZLibResult(result);
+    }
 }

@@ -84,6 +84,25 @@ TEST(ZLibCodec, RawInflationLeavesTheTrailerToTheEntryCrc) {
     EXPECT_EQ(Catch([&] { Inflate(stream, 3000, 4096); }), (Thrown{"CZLibException", 3}));
 }
 
+TEST(ZLibCodec, WithoutAnEntryCrcTheTrailerIsCheckedWhereverTheReadsEnd) {
+    // The output is complete before the trailer when a read ends inside it or just before it.
+    std::string data = SampleBytes(3000, 5, true);
+    std::string stream = ZlibCompress(data, 6);
+    std::string changed = stream;
+    changed.back() = static_cast<char>(changed.back() ^ 0x01);
+    const auto size = static_cast<unsigned>(stream.size());
+    for (unsigned piece : {size - 1, size - 2, size - 4, 1u, 7u, 4096u}) {
+        std::size_t consumed = 0;
+        EXPECT_EQ(Inflate(stream, 3000, piece, &consumed), data) << "piece " << piece;
+        EXPECT_EQ(consumed, stream.size()) << "piece " << piece;
+        EXPECT_EQ(Catch([&] { Inflate(changed, 3000, piece); }), (Thrown{"CZLibException", 3}))
+            << "piece " << piece;
+    }
+    // A stream without its trailer has no check left: refused.
+    EXPECT_EQ(Catch([&] { Inflate(stream.substr(0, size - 2), 3000, 4096); }),
+              (Thrown{"CZLibException", 4}));
+}
+
 TEST(ZLibCodec, EmptyMemberReadsNoStoredBytes) {
     std::string stream = ZlibCompress("", 6);
     for (std::uint32_t crc : {0u, 1u}) {
