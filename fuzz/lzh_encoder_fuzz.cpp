@@ -1,5 +1,6 @@
 // Fuzz target: the lh5 encoder on arbitrary bytes, checked by our decoder. Input: one byte that
-// picks the size of the pieces the encoder is given, then the bytes to encode. The decoder must
+// picks the parse (its low bit) and the size of the pieces the encoder is given, then the bytes
+// to encode. The decoder must
 // give them back exactly and take every byte of the stream.
 #include <cstddef>
 #include <cstdint>
@@ -45,11 +46,15 @@ class MemoryLzhCodec : public LzhCodec {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const std::size_t kPieces[] = {1, 3, 255, 4096, 65536, 1u << 30};
-    const std::size_t piece = kPieces[data[0] % (sizeof kPieces / sizeof kPieces[0])];
+    const LzhParse parse = data[0] & 1 ? LzhParse::optimal : LzhParse::lazy;
+    const std::size_t piece = kPieces[(data[0] >> 1) % (sizeof kPieces / sizeof kPieces[0])];
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
 
-    static std::unique_ptr<LzhEncoder> encoder(new LzhEncoder);
+    static std::unique_ptr<LzhEncoder> encoders[2] = {
+        std::unique_ptr<LzhEncoder>(new LzhEncoder(LzhParse::lazy)),
+        std::unique_ptr<LzhEncoder>(new LzhEncoder(LzhParse::optimal))};
+    LzhEncoder* encoder = encoders[parse == LzhParse::optimal].get();
     std::string stream;
     for (std::size_t at = 0; at < length; at += piece)
         encoder->Write(bytes + at, length - at < piece ? length - at : piece, &stream);

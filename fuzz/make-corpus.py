@@ -48,11 +48,12 @@ for name in ("one-byte", "size-8193", "chunk-cross", "runs", "text"):
     put("lzh_decoder", name, EXPECTED[name].to_bytes(3, "little") + lh5(name))
 
 text = b"".join(b"line %d of the sample\n" % i for i in range(300))
-# lzh_encoder: a piece-size byte, then the bytes to encode.
-put("lzh_encoder", "text", b"\x05" + text)
-put("lzh_encoder", "text-in-bytes", b"\x00" + text[:2000])
-put("lzh_encoder", "runs", b"\x02" + b"".join(bytes([65 + n % 2]) * n for n in range(1, 300)))
-put("lzh_encoder", "noise", b"\x03" + bytes((i * 2654435761 >> 13) & 0xFF for i in range(9000)))
+# lzh_encoder: a byte for the parse (low bit) and the piece size, then the bytes to encode.
+put("lzh_encoder", "text", b"\x0a" + text)
+put("lzh_encoder", "text-optimal", b"\x0b" + text)
+put("lzh_encoder", "text-in-bytes", b"\x01" + text[:2000])
+put("lzh_encoder", "runs", b"\x04" + b"".join(bytes([65 + n % 2]) * n for n in range(1, 300)))
+put("lzh_encoder", "noise", b"\x07" + bytes((i * 2654435761 >> 13) & 0xFF for i in range(9000)))
 lzh_content = b"Q"
 archive = (b"mflh\0\0\0\0" + member("A.TXT", 2, b"stored bytes", b"stored bytes") +
            member("B.TXT", 4, zlib.compress(text), text) +

@@ -7,30 +7,21 @@
 
 namespace {
 
-constexpr unsigned kWindowMask = LzhEncoder::kWindowSize - 1;
-// An empty chain slot: a position more than a window before any position of the stream (the
-// distance test of the chain walk fails for it).
-constexpr std::uint32_t kNoPosition = 0u - (LzhEncoder::kWindowSize + 1);
-
 // Search effort: chain links followed per position, the length that ends a search at once, and
 // the length of a waiting match above which the next position is not searched.
 constexpr unsigned kMaxChain = 48;
 constexpr unsigned kNiceLength = 128;
 constexpr unsigned kMaxLazy = 64;
 
-std::uint32_t Load32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 std::uint64_t Load64(const unsigned char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
 }
 
-// The number of equal leading bytes of a and b, at most `limit`.
-unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
+}  // namespace
+
+unsigned LzhEncoder::MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
     unsigned length = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     for (; length + 8 <= limit; length += 8) {
@@ -43,9 +34,7 @@ unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned li
     return length;
 }
 
-}  // namespace
-
-LzhEncoder::LzhEncoder() {
+LzhEncoder::LzhEncoder(LzhParse parse) : parse_(parse) {
     // Bytes past the input are read (and never used) by the hash and the match comparison.
     std::memset(buffer_, 0, sizeof buffer_);
     Reset();
@@ -55,14 +44,20 @@ void LzhEncoder::Reset() {
     bufferStart_ = position_ = inputEnd_ = 0;
     std::fill(std::begin(head_), std::end(head_), kNoPosition);
     std::fill(std::begin(previous_), std::end(previous_), kNoPosition);
+    std::fill(std::begin(head3_), std::end(head3_), kNoPosition);
+    // Before the first chunk: 8-bit literals, 9-bit lengths, 4-bit position codes.
+    for (unsigned s = 0; s < kCharCount; ++s)
+        charPrice_[s] = (s < 256 ? 8 : 9) * 16;
+    for (unsigned j = 0; j < kPositionCount; ++j)
+        positionPrice_[j] = (4 + (j > 1 ? j - 1 : 0)) * 16;
     literalPending_ = false;
     pendingLength_ = 0;
     pendingDistance_ = 0;
     symbolCount_ = 0;
 }
 
-std::string LzhEncoder::Encode(const void* data, std::size_t size) {
-    std::unique_ptr<LzhEncoder> encoder(new LzhEncoder);
+std::string LzhEncoder::Encode(const void* data, std::size_t size, LzhParse parse) {
+    std::unique_ptr<LzhEncoder> encoder(new LzhEncoder(parse));
     std::string out;
     encoder->Write(data, size, &out);
     encoder->Finish(&out);
@@ -80,14 +75,20 @@ void LzhEncoder::Write(const void* data, std::size_t size, std::string* out) {
         inputEnd_ += static_cast<std::uint32_t>(n);
         bytes += n;
         size -= n;
-        Process(false);
+        if (parse_ == LzhParse::optimal)
+            ProcessOptimal(false);
+        else
+            Process(false);
     }
     bits_.Drain();
 }
 
 void LzhEncoder::Finish(std::string* out) {
     bits_.SetOutput(out);
-    Process(true);
+    if (parse_ == LzhParse::optimal)
+        ProcessOptimal(true);
+    else
+        Process(true);
     FlushSymbols(true);
     bits_.Finish();
     bits_.SetOutput(nullptr);
@@ -103,11 +104,18 @@ void LzhEncoder::Slide() {
 }
 
 std::uint32_t LzhEncoder::Insert(std::uint32_t position) {
-    std::uint32_t hash = (Load32(At(position)) & 0xFFFFFF) * 0x9E3779B1u >> (32 - kHashBits);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
     const unsigned char* p = At(position);
-    hash = (p[0] | p[1] << 8 | p[2] << 16) * 0x9E3779B1u >> (32 - kHashBits);
-#endif
+    std::uint32_t three = p[0] | p[1] << 8 | p[2] << 16;
+    std::uint32_t hash = three * 0x9E3779B1u >> (32 - kHashBits);
+    if (parse_ == LzhParse::optimal) {
+        // The nearest three-byte match comes from its own table; the chains hash four bytes.
+        std::uint32_t& head3 = head3_[three * 0x9E3779B1u >> (32 - 14)];
+        candidate3_ = head3;
+        head3 = position;
+        if (inputEnd_ - position >= 4)
+            hash =
+                (three | static_cast<std::uint32_t>(p[3]) << 24) * 0x9E3779B1u >> (32 - kHashBits);
+    }
     std::uint32_t candidate = head_[hash];
     head_[hash] = position;
     previous_[position & kWindowMask] = candidate;

@@ -2,12 +2,16 @@
 // with match lengths 3 to 256, the symbols of each block coded with canonical Huffman codes whose
 // code lengths open the block.
 //
-// Matches are found through hash chains of three-byte prefixes with lazy evaluation: a match is
-// taken only when the next position offers no longer one. Symbols gather in a buffer of one
-// block's capacity; when it is full (and at the end), the encoder cuts a block off where two
-// blocks promise fewer bits than one, so that a change of statistics starts a block of its own.
-// All state lives in this one struct (about 700 KB: allocate it on the heap). Streams are limited
-// to the format's 32-bit sizes.
+// Two parses. The lazy one finds matches through hash chains of three-byte prefixes and takes a
+// match only when the next position offers no longer one. The optimal one collects, for every
+// position of a chunk of 16 KB, the nearest match of each length (hash chains of four-byte
+// prefixes and the nearest three-byte match), then takes the cheapest path through the chunk by
+// bit prices, twice: with the prices of the chunk before, then with those of its own first path.
+// It writes about 2% less than the lazy parse and runs about four times slower. Symbols gather in a
+// buffer of one block's capacity; when it is full (and at the end), the encoder cuts a block off
+// where two blocks promise fewer bits than one, so that a change of statistics starts a block of
+// its own. All state lives in this one struct (about 1.5 MB: allocate it on the heap). Streams are
+// limited to the format's 32-bit sizes.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +19,8 @@
 #include <string>
 
 #include "archive/lzh_bit_writer.h"
+
+enum class LzhParse { lazy, optimal };
 
 class LzhEncoder {
   public:
@@ -27,7 +33,7 @@ class LzhEncoder {
     static constexpr unsigned kMaxCodeLength = 16;
     static constexpr unsigned kMaxBlockSymbols = 65535;
 
-    LzhEncoder();
+    explicit LzhEncoder(LzhParse parse = LzhParse::lazy);
     LzhEncoder(const LzhEncoder&) = delete;
     LzhEncoder& operator=(const LzhEncoder&) = delete;
 
@@ -38,7 +44,7 @@ class LzhEncoder {
     void Finish(std::string* out);
 
     // The whole stream for `size` bytes (empty for empty input).
-    static std::string Encode(const void* data, std::size_t size);
+    static std::string Encode(const void* data, std::size_t size, LzhParse parse = LzhParse::lazy);
 
     // Huffman code lengths (at most 16) for the `count` frequencies: 0 for unused symbols, all 0
     // when fewer than two symbols are used. Returns the number of used symbols.
@@ -52,6 +58,12 @@ class LzhEncoder {
     // Positions are encoded only while this many bytes follow them, until Finish.
     static constexpr unsigned kLookahead = kMaxMatch + 8;
     static constexpr unsigned kHashBits = 15;
+    static constexpr unsigned kWindowMask = kWindowSize - 1;
+    // An empty chain slot: a position more than a window before any position of the stream (the
+    // distance test of the chain walk fails for it).
+    static constexpr std::uint32_t kNoPosition = 0u - (kWindowSize + 1);
+    // The number of equal leading bytes of a and b, at most `limit`.
+    static unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit);
 
     const unsigned char* At(std::uint32_t position) const {
         return buffer_ + (position - bufferStart_);
@@ -60,6 +72,21 @@ class LzhEncoder {
     void Slide();
     void Process(bool final);
     std::uint32_t Insert(std::uint32_t position);
+
+    // ---- The optimal parse (lzh_optimal_parse.cpp) ----
+    static constexpr unsigned kChunk = 1u << 14;
+    static constexpr unsigned kMatchCapacity = kChunk * 8;
+    static constexpr std::uint32_t kSkipped = 0x80000000u;
+    struct Match {
+        std::uint16_t length;
+        std::uint16_t distance;
+    };
+    void ProcessOptimal(bool final);
+    void ParseChunk(unsigned n);
+    void CollectMatches(unsigned n);
+    void ShortestPath(unsigned n);
+    unsigned TracePath(unsigned n);
+    void PricesFromPath(unsigned steps);
     unsigned FindMatch(std::uint32_t position, std::uint32_t candidate, unsigned best,
                        unsigned limit, std::uint32_t* distance) const;
 
@@ -94,6 +121,7 @@ class LzhEncoder {
                                    unsigned specialIndex);
     static void MakeCodes(const std::uint8_t* lengths, unsigned count, std::uint16_t* codes);
 
+    LzhParse parse_;
     // Input and match finder.
     unsigned char buffer_[kBufferSize + kBufferPadding];
     std::uint32_t bufferStart_ = 0;
@@ -101,6 +129,20 @@ class LzhEncoder {
     std::uint32_t inputEnd_ = 0;
     std::uint32_t head_[1u << kHashBits];
     std::uint32_t previous_[kWindowSize];
+    // The optimal parse: the latest position of each three-byte hash (the chains hash four
+    // bytes), the matches of each position of the chunk (kSkipped: a position inside a long
+    // match, not searched), the cheapest cost to each position and its last step, the path, and
+    // the bit prices (1/16 bit) of characters and of positions with their extra bits.
+    std::uint32_t head3_[1u << 14];
+    std::uint32_t candidate3_ = 0;
+    Match matches_[kMatchCapacity];
+    std::uint32_t matchStart_[kChunk + 1];
+    std::uint32_t cost_[kChunk + 1];
+    std::uint16_t stepLength_[kChunk + 1];
+    std::uint16_t stepDistance_[kChunk + 1];
+    std::uint16_t path_[kChunk];
+    std::uint32_t charPrice_[kCharCount];
+    std::uint32_t positionPrice_[kPositionCount];
     // The lazy step: a match found at position_ - 1, waiting for the search at position_.
     bool literalPending_ = false;
     unsigned pendingLength_ = 0;

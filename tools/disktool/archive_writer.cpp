@@ -111,7 +111,8 @@ bool DeflateBytes(std::istream& source, Worker& w, int level, Packed* packed) {
 }
 
 bool Lh5Bytes(std::istream& source, Worker& w, Packed* packed) {
-    if (!w.lzh) w.lzh = std::make_unique<LzhEncoder>();
+    // The optimal parse: diskette space counts for more than the time of a build.
+    if (!w.lzh) w.lzh = std::make_unique<LzhEncoder>(LzhParse::optimal);
     auto drain = [&] {
         packed->stored += w.lzhOut.size();
         w.spool.write(w.lzhOut.data(), static_cast<std::streamsize>(w.lzhOut.size()));

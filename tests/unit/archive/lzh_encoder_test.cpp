@@ -22,8 +22,14 @@ std::string Decode(const std::string& stream, std::size_t expandedSize) {
     return codec.output;
 }
 
-std::string EncodeInPieces(const std::string& bytes, std::size_t piece) {
-    std::unique_ptr<LzhEncoder> encoder(new LzhEncoder);
+const LzhParse kParses[] = {LzhParse::lazy, LzhParse::optimal};
+
+const char* NameOf(LzhParse parse) {
+    return parse == LzhParse::lazy ? "lazy" : "optimal";
+}
+
+std::string EncodeInPieces(const std::string& bytes, std::size_t piece, LzhParse parse) {
+    std::unique_ptr<LzhEncoder> encoder(new LzhEncoder(parse));
     std::string out;
     for (std::size_t at = 0; at < bytes.size(); at += piece)
         encoder->Write(bytes.data() + at, std::min(piece, bytes.size() - at), &out);
@@ -46,50 +52,62 @@ std::vector<Lh5Input> AllInputs() {
 }  // namespace
 
 TEST(LzhEncoder, EveryInputComesBackByteForByte) {
-    for (const Lh5Input& input : AllInputs()) {
-        std::string stream = LzhEncoder::Encode(input.bytes.data(), input.bytes.size());
-        if (input.bytes.empty()) {
-            EXPECT_TRUE(stream.empty());
+    for (LzhParse parse : kParses) {
+        for (const Lh5Input& input : AllInputs()) {
+            std::string stream = LzhEncoder::Encode(input.bytes.data(), input.bytes.size(), parse);
+            if (input.bytes.empty()) {
+                EXPECT_TRUE(stream.empty());
+            }
+            std::string out = Decode(stream, input.bytes.size());
+            ASSERT_EQ(out.size(), input.bytes.size()) << input.name << " " << NameOf(parse);
+            EXPECT_TRUE(out == input.bytes) << input.name << " " << NameOf(parse);
         }
-        std::string out = Decode(stream, input.bytes.size());
-        ASSERT_EQ(out.size(), input.bytes.size()) << input.name;
-        EXPECT_TRUE(out == input.bytes) << input.name;
     }
 }
 
 TEST(LzhEncoder, TheStreamDoesNotDependOnHowTheInputArrives) {
-    for (const Lh5Input& input : Lh5Inputs()) {
-        if (input.bytes.size() > 1000000) continue;
-        std::string whole = LzhEncoder::Encode(input.bytes.data(), input.bytes.size());
-        for (std::size_t piece : {1u, 7u, 4093u, 131073u})
-            EXPECT_TRUE(EncodeInPieces(input.bytes, piece) == whole)
-                << input.name << " in pieces of " << piece;
+    for (LzhParse parse : kParses) {
+        for (const Lh5Input& input : Lh5Inputs()) {
+            if (input.bytes.size() > 1000000) continue;
+            std::string whole = LzhEncoder::Encode(input.bytes.data(), input.bytes.size(), parse);
+            for (std::size_t piece : {1u, 7u, 4093u, 131073u})
+                EXPECT_TRUE(EncodeInPieces(input.bytes, piece, parse) == whole)
+                    << input.name << " in pieces of " << piece << " " << NameOf(parse);
+        }
+        // After Finish the same encoder starts a new stream.
+        const std::string text = SampleBytes(50000, 9, true);
+        std::unique_ptr<LzhEncoder> encoder(new LzhEncoder(parse));
+        std::string first;
+        std::string second;
+        encoder->Write(text.data(), text.size(), &first);
+        encoder->Finish(&first);
+        encoder->Write(text.data(), text.size(), &second);
+        encoder->Finish(&second);
+        EXPECT_TRUE(first == second) << NameOf(parse);
     }
-    // After Finish the same encoder starts a new stream.
-    const std::string text = SampleBytes(50000, 9, true);
-    std::unique_ptr<LzhEncoder> encoder(new LzhEncoder);
-    std::string first;
-    std::string second;
-    encoder->Write(text.data(), text.size(), &first);
-    encoder->Finish(&first);
-    encoder->Write(text.data(), text.size(), &second);
-    encoder->Finish(&second);
-    EXPECT_TRUE(first == second);
 }
 
 TEST(LzhEncoder, FindsRepeatsUpToTheWholeWindowAndBarelyGrowsNoise) {
     for (const Lh5Input& input : Lh5Inputs()) {
-        std::size_t size = input.bytes.size();
-        std::size_t stored = LzhEncoder::Encode(input.bytes.data(), size).size();
-        if (input.name == "far-match") {
-            // The 300 noise bytes come back after exactly 8192 bytes and again after 400.
-            EXPECT_LT(stored, size - 550) << input.name;
-        } else if (input.name == "incompressible") {
-            EXPECT_LE(stored, size + size / 100) << input.name;
-        } else if (input.name == "text") {
-            EXPECT_LT(stored, size / 4) << input.name;
-        } else if (input.name == "block-boundary-in-run" || input.name == "long-run") {
-            EXPECT_LT(stored, size / 200) << input.name;
+        const std::size_t size = input.bytes.size();
+        std::size_t stored[2];
+        for (int k = 0; k < 2; ++k) {
+            stored[k] = LzhEncoder::Encode(input.bytes.data(), size, kParses[k]).size();
+            const std::string what = input.name + " " + NameOf(kParses[k]);
+            if (input.name == "far-match") {
+                // The 300 noise bytes come back after exactly 8192 bytes and again after 400.
+                EXPECT_LT(stored[k], size - 550) << what;
+            } else if (input.name == "incompressible") {
+                EXPECT_LE(stored[k], size + size / 100) << what;
+            } else if (input.name == "text") {
+                EXPECT_LT(stored[k], size / 4) << what;
+            } else if (input.name == "block-boundary-in-run" || input.name == "long-run") {
+                EXPECT_LT(stored[k], size / 200) << what;
+            }
+        }
+        // The optimal parse takes cheaper paths through text than the lazy one.
+        if (input.name == "text") {
+            EXPECT_LT(stored[1], stored[0] - stored[0] / 50);
         }
     }
 }

@@ -1,0 +1,162 @@
+// The optimal parse of the lh5 encoder: every match a chunk offers, then the cheapest path through
+// the chunk by the bit prices of the codes.
+#include <algorithm>
+#include <cmath>
+
+#include "archive/lzh_encoder.h"
+
+namespace {
+
+// Search effort: chain links per position, and the match length that ends a search and skips the
+// positions the match covers.
+constexpr unsigned kChain = 32;
+constexpr unsigned kNiceLength = 64;
+constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
+
+// The price in 1/16 bit of a symbol seen `count` times in `total`, an unseen one as half a time.
+std::uint32_t Price(std::uint32_t count, std::uint32_t total) {
+    double bits = std::log2((total + 1.0) / (count != 0 ? count : 0.5));
+    return static_cast<std::uint32_t>(std::min(bits, 16.0) * 16 + 0.5);
+}
+
+}  // namespace
+
+void LzhEncoder::ProcessOptimal(bool final) {
+    for (;;) {
+        const std::uint32_t left = inputEnd_ - position_;
+        if (left == 0 || (!final && left < kChunk + kLookahead)) return;
+        ParseChunk(left < kChunk ? left : kChunk);
+    }
+}
+
+void LzhEncoder::ParseChunk(unsigned n) {
+    const std::uint32_t base = position_;
+    CollectMatches(n);
+    ShortestPath(n);
+    PricesFromPath(TracePath(n));
+    ShortestPath(n);
+    const unsigned steps = TracePath(n);
+    unsigned at = 0;
+    for (unsigned k = steps; k-- > 0;) {
+        const unsigned end = path_[k];
+        if (end - at == 1)
+            AddLiteral(*At(base + at));
+        else
+            AddMatch(end - at, stepDistance_[end]);
+        at = end;
+    }
+    PricesFromPath(steps);
+    position_ = base + n;
+}
+
+void LzhEncoder::CollectMatches(unsigned n) {
+    const std::uint32_t base = position_;
+    unsigned used = 0;
+    for (unsigned i = 0; i < n;) {
+        matchStart_[i] = used;
+        const std::uint32_t position = base + i;
+        const unsigned limit = n - i < kMaxMatch ? n - i : kMaxMatch;
+        ++i;
+        if (inputEnd_ - position < kMinMatch) continue;
+        std::uint32_t candidate = Insert(position);
+        if (limit < kMinMatch || used + kChain + 1 > kMatchCapacity) continue;
+
+        // Matches of growing length, each at the nearest distance that reaches it.
+        const unsigned char* current = At(position);
+        unsigned best = kMinMatch - 1;
+        auto consider = [&](std::uint32_t from) {
+            const unsigned char* match = At(from);
+            if (match[best] != current[best] || match[0] != current[0] || match[1] != current[1])
+                return;
+            unsigned length = MatchLength(match, current, limit);
+            if (length <= best) return;
+            best = length;
+            matches_[used++] = {static_cast<std::uint16_t>(length),
+                                static_cast<std::uint16_t>(position - from - 1)};
+        };
+        if (position - candidate3_ <= kWindowSize) consider(candidate3_);
+        for (unsigned chain = kChain; chain > 0 && best < kNiceLength && best < limit; --chain) {
+            if (position - candidate > kWindowSize) break;
+            consider(candidate);
+            std::uint32_t next = previous_[candidate & kWindowMask];
+            if (next >= candidate) break;  // a slot reused by a newer position
+            candidate = next;
+        }
+        if (best >= kNiceLength) {
+            // A long match is taken as it is: the positions it covers are only hashed.
+            for (unsigned k = 1; k < best; ++k, ++i) {
+                if (inputEnd_ - (position + k) >= kMinMatch) Insert(position + k);
+                matchStart_[i] = used | kSkipped;
+            }
+        }
+    }
+    matchStart_[n] = used;
+}
+
+void LzhEncoder::ShortestPath(unsigned n) {
+    const std::uint32_t base = position_;
+    cost_[0] = 0;
+    std::fill(cost_ + 1, cost_ + n + 1, kUnreached);
+    for (unsigned i = 0; i < n; ++i) {
+        const std::uint32_t here = cost_[i];
+        const std::uint32_t literal = here + charPrice_[*At(base + i)];
+        if (literal < cost_[i + 1]) {
+            cost_[i + 1] = literal;
+            stepLength_[i + 1] = 1;
+        }
+        if (matchStart_[i] & kSkipped) continue;
+        unsigned first = matchStart_[i];
+        const unsigned last = matchStart_[i + 1] & ~kSkipped;
+        if (first == last) continue;
+        // Every length up to each match's own, at that match's distance; a long match only whole.
+        unsigned length = kMinMatch;
+        if (matches_[last - 1].length >= kNiceLength) {
+            first = last - 1;
+            length = matches_[first].length;
+        }
+        for (unsigned k = first; k < last; ++k) {
+            const Match match = matches_[k];
+            const std::uint32_t distance = here + positionPrice_[PositionCode(match.distance)];
+            for (; length <= match.length; ++length) {
+                const std::uint32_t cost = distance + charPrice_[length + 253];
+                if (cost < cost_[i + length]) {
+                    cost_[i + length] = cost;
+                    stepLength_[i + length] = static_cast<std::uint16_t>(length);
+                    stepDistance_[i + length] = match.distance;
+                }
+            }
+        }
+    }
+}
+
+unsigned LzhEncoder::TracePath(unsigned n) {
+    // The ends of the steps, last first.
+    unsigned steps = 0;
+    for (unsigned end = n; end > 0; end -= stepLength_[end])
+        path_[steps++] = static_cast<std::uint16_t>(end);
+    return steps;
+}
+
+void LzhEncoder::PricesFromPath(unsigned steps) {
+    std::uint32_t charCount[kCharCount] = {};
+    std::uint32_t positionCount[kPositionCount] = {};
+    const std::uint32_t base = position_;
+    unsigned at = 0;
+    for (unsigned k = steps; k-- > 0;) {
+        const unsigned end = path_[k];
+        if (end - at == 1) {
+            ++charCount[*At(base + at)];
+        } else {
+            ++charCount[end - at + 253];
+            ++positionCount[PositionCode(stepDistance_[end])];
+        }
+        at = end;
+    }
+    std::uint32_t matches = 0;
+    for (std::uint32_t c : positionCount)
+        matches += c;
+    for (unsigned s = 0; s < kCharCount; ++s)
+        charPrice_[s] = Price(charCount[s], steps);
+    for (unsigned j = 0; j < kPositionCount; ++j)
+        positionPrice_[j] = Price(positionCount[j], matches) + (j > 1 ? j - 1 : 0) * 16;
+}
