@@ -5,14 +5,15 @@
 //   lh5_encode_bench PARSE lzh OUT.lzh FILE...  the same streams as members of an .lzh archive
 //                                               (for lhasa), each named by its last component
 //   lh5_encode_bench PARSE check FILE...        expands each stream with our decoder, compares
+// The .lzh members and the in-memory codec come from the archive tests.
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "archive/lzh_codec.h"
 #include "archive/lzh_encoder.h"
+#include "archive_test_support.h"
 #include "lzh_container.h"
 #include "toolkit/exceptions.h"
 
@@ -30,30 +31,6 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-class MemoryLzhCodec : public LzhCodec {
-  public:
-    explicit MemoryLzhCodec(const std::string& stream) : stream_(stream) {}
-    unsigned ReadBlock(void* buffer, unsigned count) override {
-        std::size_t left = stream_.size() - position_;
-        if (count > left) count = static_cast<unsigned>(left);
-        std::memcpy(buffer, stream_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    void WriteBlock(const void* buffer, unsigned count) override {
-        output.append(static_cast<const char*>(buffer), count);
-    }
-    void Run(std::size_t expanded) {
-        Expand(nullptr, nullptr, static_cast<std::uint32_t>(stream_.size()),
-               static_cast<std::uint32_t>(expanded));
-    }
-    std::string output;
-
-  private:
-    const std::string& stream_;
-    std::size_t position_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,9 +46,10 @@ int main(int argc, char** argv) {
         for (int i = 3; i < argc; ++i) {
             std::string data = ReadAll(argv[i]);
             std::string stream = LzhEncoder::Encode(data.data(), data.size(), parse);
-            MemoryLzhCodec codec(stream);
+            MemoryCodec<LzhCodec> codec(stream);
             try {
-                codec.Run(data.size());
+                codec.Run(static_cast<std::uint32_t>(stream.size()),
+                          static_cast<std::uint32_t>(data.size()));
             } catch (CException* e) {
                 e->Delete();
             }

@@ -1,7 +1,7 @@
 // Fuzz target: the lh5 encoder on arbitrary bytes, checked by our decoder. Input: one byte that
 // picks the parse (its low bit) and the size of the pieces the encoder is given, then the bytes
-// to encode. The decoder must
-// give them back exactly and take every byte of the stream.
+// to encode. The decoder (through the archive tests' in-memory codec) must give them back exactly
+// and take every byte of the stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,37 +11,8 @@
 
 #include "archive/lzh_codec.h"
 #include "archive/lzh_encoder.h"
+#include "archive_test_support.h"
 #include "toolkit/exceptions.h"
-
-namespace {
-
-class MemoryLzhCodec : public LzhCodec {
-  public:
-    explicit MemoryLzhCodec(const std::string& stream) : stream_(stream) {}
-
-    unsigned ReadBlock(void* buffer, unsigned count) override {
-        std::size_t left = stream_.size() - position_;
-        if (count > left) count = static_cast<unsigned>(left);
-        std::memcpy(buffer, stream_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    void WriteBlock(const void* buffer, unsigned count) override {
-        output.append(static_cast<const char*>(buffer), count);
-    }
-    void Run(std::uint32_t expandedSize) {
-        Expand(nullptr, nullptr, static_cast<std::uint32_t>(stream_.size()), expandedSize);
-    }
-    bool ConsumedAll() const { return position_ == stream_.size(); }
-
-    std::string output;
-
-  private:
-    const std::string& stream_;
-    std::size_t position_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -60,15 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         encoder->Write(bytes + at, length - at < piece ? length - at : piece, &stream);
     encoder->Finish(&stream);
 
-    MemoryLzhCodec codec(stream);
+    MemoryCodec<LzhCodec> codec(stream);
     try {
-        codec.Run(static_cast<std::uint32_t>(length));
+        codec.Run(static_cast<std::uint32_t>(stream.size()), static_cast<std::uint32_t>(length));
     } catch (CException* e) {
         e->Delete();
         std::abort();  // the decoder refused a stream of ours
     }
     if (codec.output.size() != length || std::memcmp(codec.output.data(), bytes, length) != 0 ||
-        !codec.ConsumedAll())
+        codec.Consumed() != stream.size())
         std::abort();
     return 0;
 }

@@ -131,3 +131,19 @@ expect_run_log() {
         tr -d '\r' <"$file" | grep -qE -- "$pattern" || e2e_fail "run log: no line matching '$pattern'"
     done
 }
+
+# install_batch_from_folders: copies the set's diskette folders side by side to C:\SETUPSRC and
+# runs setup.exe /B from the first: no page waits and no diskette is asked for.
+install_batch_from_folders() {
+    mkdir -p "$DRIVE_C/SETUPSRC"
+    cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
+    local script
+    script=$(e2e_script batch <<'ROBOT'
+timeout 60000
+start /B
+absent "Insert Diskette" 1026 "*" 3000
+exit 0
+ROBOT
+)
+    e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
+}

@@ -38,16 +38,7 @@ wine "$DISKTOOL" list "$SET_DIR/DISK01/PROGRAM.AR1" </dev/null >"$E2E_WORK/list.
 for expected in 'NOISE.BIN .* stored ' 'RECORDS.DAT .* lzh .*continues' 'REPEAT.BIN .* zlib '; do
     grep -q "^$expected" "$E2E_WORK/list.log" || e2e_fail "list has no '$expected': $(cat "$E2E_WORK/list.log")"
 done
-mkdir -p "$DRIVE_C/SETUPSRC"
-cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
-script=$(e2e_script batch <<'ROBOT'
-timeout 60000
-start /B
-absent "Insert Diskette" 1026 "*" 3000
-exit 0
-ROBOT
-)
-e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
+install_batch_from_folders
 for name in NOISE.BIN RECORDS.DAT REPEAT.BIN; do
     expect_installed "$PRODUCT/bin/$name" "$INSTALL_DIR/$name"
     expect_log Program "$name" "0|1|0"

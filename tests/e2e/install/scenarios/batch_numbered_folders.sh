@@ -5,15 +5,6 @@ source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
 [ -d "$SET_DIR/DISK02" ] || e2e_fail "the set should span diskettes"
-mkdir -p "$DRIVE_C/SETUPSRC"
-cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
-script=$(e2e_script batch <<'ROBOT'
-timeout 60000
-start /B
-absent "Insert Diskette" 1026 "*" 3000
-exit 0
-ROBOT
-)
-e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
+install_batch_from_folders
 check_standard_install "Morvek Quillon"
 e2e_log "passed"
