@@ -178,11 +178,14 @@ diff -r many1 manyd > /dev/null || fail "two builds of one manifest differ"
 diff -r many many.got > /dev/null || fail "the parallel build does not extract to its sources"
 "$DISKTOOL" list many1/DISK01/M.AR1 > many.list
 grep -q 'f3.bin .*stored' many.list || fail "random bytes not stored under auto: $(cat many.list)"
-grep -q 'f4.bin .*zlib' many.list || fail "text not compressed under auto: $(cat many.list)"
-"$DISKTOOL" build many.manifest many9 --level 9 > /dev/null 2>&1 || fail "build at level 9"
-sed 's/^cluster = 1$/cluster = 1\nlevel = 1/' many.manifest > level1.manifest
+grep -qE 'f4.bin .*(zlib|lzh)' many.list || fail "text not compressed under auto: $(cat many.list)"
+# The level, on the same files as zlib members (auto may keep them as lh5).
+sed 's/| auto$/| zlib/' many.manifest > zlib.manifest
+"$DISKTOOL" build zlib.manifest manyz > /dev/null 2>&1 || fail "build with zlib"
+"$DISKTOOL" build zlib.manifest many9 --level 9 > /dev/null 2>&1 || fail "build at level 9"
+sed 's/^cluster = 1$/cluster = 1\nlevel = 1/' zlib.manifest > level1.manifest
 "$DISKTOOL" build level1.manifest many1L > /dev/null 2>&1 || fail "build at level 1"
-! diff -r many1 many1L > /dev/null || fail "level 1 from the manifest changed nothing"
-! diff -r many1 many9 > /dev/null || fail "--level 9 changed nothing"
+! diff -r manyz many1L > /dev/null || fail "level 1 from the manifest changed nothing"
+! diff -r manyz many9 > /dev/null || fail "--level 9 changed nothing"
 if "$DISKTOOL" build many.manifest bad.level --level 10 > /dev/null 2>&1; then fail "level 10 accepted"; fi
 echo "disktool set: all checks passed"
