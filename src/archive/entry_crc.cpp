@@ -12,41 +12,48 @@ namespace {
 
 constexpr int kSlice = 16;
 
-// Built by the compiler: a table at a fixed address leaves the 32-bit build a register free in
-// the loop (no base pointer), and there is no first-use guard to race on.
+// One object at a fixed address: the 32-bit build then needs no base register for the tables in
+// the loop. It lives in zeroed storage and is filled on first use (thread-safe: builders compute
+// CRCs on several threads), so the image carries none of its 21 KB.
 struct CrcTables {
-    std::uint32_t byte[256]{};
-    std::uint32_t data[kSlice][256]{};
-    std::uint32_t state[4][256]{};
-
-    constexpr CrcTables() {
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-            byte[i] = c;
-        }
-        for (std::uint32_t b = 0; b < 256; ++b) {
-            data[0][b] = byte[b];
-            for (int k = 1; k < kSlice; ++k)
-                data[k][b] = Step(data[k - 1][b]);
-        }
-        for (int j = 0; j < 4; ++j)
-            for (std::uint32_t v = 0; v < 256; ++v) {
-                std::uint32_t c = v << (8 * j);
-                for (int k = 0; k < kSlice; ++k)
-                    c = Step(c);
-                state[j][v] = c;
-            }
-    }
-
-    // One update with a zero input byte: the map A.
-    constexpr std::uint32_t Step(std::uint32_t c) const {
-        return byte[c & 0xFF] ^ ((c >> 6) & 0x00FFFFFFu);
-    }
+    std::uint32_t byte[256];
+    std::uint32_t data[kSlice][256];
+    std::uint32_t state[4][256];
 };
+CrcTables tables;
 
-constexpr CrcTables kTables{};
+// One update with a zero input byte: the map A.
+std::uint32_t Step(std::uint32_t c) {
+    return tables.byte[c & 0xFF] ^ ((c >> 6) & 0x00FFFFFFu);
+}
+
+bool BuildTables() {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit)
+            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        tables.byte[i] = c;
+    }
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        tables.data[0][b] = tables.byte[b];
+        for (int k = 1; k < kSlice; ++k)
+            tables.data[k][b] = Step(tables.data[k - 1][b]);
+    }
+    for (int j = 0; j < 4; ++j)
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            std::uint32_t c = v << (8 * j);
+            for (int k = 0; k < kSlice; ++k)
+                c = Step(c);
+            tables.state[j][v] = c;
+        }
+    return true;
+}
+
+const CrcTables& Tables() {
+    static const bool built = BuildTables();
+    (void)built;
+    return tables;
+}
 
 // Four bytes as a number whose low byte is the first of them, on any host. Words of 32 bits keep
 // the 32-bit build in its registers (64-bit values there take pairs of them and double shifts).
@@ -63,11 +70,11 @@ std::uint32_t Load32(const unsigned char* p) {
 }  // namespace
 
 const std::uint32_t* EntryCrcTable() {
-    return kTables.byte;
+    return Tables().byte;
 }
 
 std::uint32_t UpdateEntryCrc(std::uint32_t crc, const void* data, std::size_t size) {
-    const CrcTables& t = kTables;
+    const CrcTables& t = Tables();
     const auto* p = static_cast<const unsigned char*>(data);
     while (size >= kSlice) {
         const std::uint32_t w0 = Load32(p);

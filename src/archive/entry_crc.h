@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The 256-entry table T of the reflected CRC-32 (built at compile time).
+// The 256-entry table T of the reflected CRC-32, built once on first use.
 const std::uint32_t* EntryCrcTable();
 
 // Continues `crc` over `size` bytes.
