@@ -3,11 +3,13 @@
 # native and the Windows configurations, makes a small Tandril diskette set with disktool (the
 # product's executable mvktd.exe and the setup program go into the install directory, so that the
 # entries the install registers point at real files), and runs setup.exe from it under Wine on a
-# private Xvfb display in batch mode (/B: no page waits for input). It then shows what the install
-# left: the exit code, the installed files, the uninstall log, the registry entries and the Program
-# Manager item, and a screenshot of the backdrop. Last it removes the product the way the system
-# does, with the command of its Uninstall entry (and /B), and shows that the files, the item and the
-# entries are gone and what stays by design: the log, the install root "Root" and the group folder.
+# private Xvfb display, its pages answered by the e2e robot as a person would (a batch run, /B,
+# shows no page). It then shows what the install left: the exit code, the installed files, the
+# uninstall log, the registry entries and the Program Manager item, and a screenshot taken while
+# the copy page is on screen (the robot holds it there for the moment of the picture). Last it
+# removes the product the way the system does, with the command of its Uninstall entry (and /B),
+# and shows that the files, the item and the entries are gone and what stays by design: the log,
+# the install root "Root" and the group folder.
 # DEMO_SKIP_DEPS=1 skips the package step; DEMO_BUILD_PREFIX=build/x builds in build/x-native and
 # build/x-windows instead of the presets' folders. Everything the demo makes is in build/demo.
 set -euo pipefail
@@ -45,41 +47,21 @@ stage "Windows build (setup.exe)"
 configure_windows >/dev/null
 cmake --build "$WINDOWS_DIR" -j "$JOBS"
 SETUP_EXE=$WINDOWS_DIR/src/app/pages/setup.exe
+ROBOT=$WINDOWS_DIR/tests/e2e/robot.exe
 DISKTOOL=$(find "$NATIVE_DIR/tools" -type f -name disktool -perm -u+x | head -n 1)
 [ -x "$SETUP_EXE" ] || { echo "no setup.exe was built" >&2; exit 1; }
+[ -x "$ROBOT" ] || { echo "no robot.exe was built" >&2; exit 1; }
 [ -n "$DISKTOOL" ] || { echo "no native disktool was built" >&2; exit 1; }
 
 stage "a diskette set of a small product"
 rm -rf "$DEMO"
-mkdir -p "$DEMO/product/bin" "$DEMO/product/doc" "$DEMO/product/data"
-head -c 40000 /dev/urandom >"$DEMO/product/bin/mvktd.exe"
-cp "$SETUP_EXE" "$DEMO/product/bin/SETUP.EXE"  # installed too: the Uninstall entry starts it
-(yes "Tandril demonstration text, compressed on the diskettes." || true) | head -c 120000 \
-    >"$DEMO/product/data/SAMPLES.DAT"
-printf 'Tandril\r\nA demonstration install.\r\n' >"$DEMO/product/doc/README.TXT"
-cat >"$DEMO/product/set.manifest" <<'MANIFEST'
-[diskettes]
-1 = Tandril Disk 1 - Setup
-2 = Tandril Disk 2
-[destinations]
-0 = \TANDRIL | -1
-1 = DATA | 0
-[groups]
-Program = Program files | The Tandril program | 1 | 1 | 1
-Samples = Sample files | Examples | 1 | 1 | 1
-[targets]
-mvktd.exe = 0 | -1 | 0 | Tandril | |
-[files]
-bin/mvktd.exe = Program | 0 | PROGRAM.AR1 | auto
-bin/SETUP.EXE = Program | 0 | PROGRAM.AR1 | auto
-doc/README.TXT = Program | 0 | plain
-data/SAMPLES.DAT = Samples | 1 | SAMPLES.AR1 | zlib
-MANIFEST
-(cd "$DEMO/product" && "$DISKTOOL" build set.manifest ../set --capacity 400000 --cluster 1)
+source scripts/demo-product.sh
+demo_product "$DEMO/product" "$SETUP_EXE"
+(cd "$DEMO/product" && "$DISKTOOL" build set.manifest ../set --capacity 200000 --cluster 1)
 cp "$SETUP_EXE" "$DEMO/set/DISK01/setup.exe"
 ls -l "$DEMO"/set/DISK*
 
-stage "setup.exe /B under Wine and Xvfb"
+stage "setup.exe under Wine and Xvfb, its pages answered by the e2e robot"
 source scripts/wine-env.sh
 wine_prepare_prefix
 wine_clone_prefix "$DEMO/prefix"
@@ -89,12 +71,40 @@ wineserver -p >/dev/null 2>&1 </dev/null
 DRIVE_C=$WINEPREFIX/drive_c
 mkdir -p "$DRIVE_C/DEMOSRC"
 cp -a "$DEMO"/set/DISK* "$DRIVE_C/DEMOSRC/"
-status=0
-wine 'C:\DEMOSRC\DISK01\setup.exe' /B >"$DEMO/wine.log" 2>&1 </dev/null &
-SETUP_PID=$!
-sleep 1.5
-import -window root -display "$DISPLAY" "$DEMO/screen.png" 2>/dev/null || true
-wait "$SETUP_PID" || status=$?
+# The robot goes through the pages as a person would (Agree, Continue, Continue: a batch run
+# shows no page), holds the copy page on screen (freeze) while the screen is taken, and closes the
+# last page.
+cat >"$DEMO/demo.robot" <<ROBOT
+timeout 60000
+start
+page "Welcome"
+click 1
+page "Select Directory"
+click 1
+page "Select Program Manager Group"
+click 1
+freeze "Morvek System Tandril Setup" 1009 "C:\\\\TANDRIL\\\\SETUP.EXE (*%)"
+signal $DEMO/want-screen
+waitfile $DEMO/screen-taken 30000
+thaw
+page "Morvek Tandril Setup" -1 "*Installation is complete."
+click 1
+exit any
+ROBOT
+rm -f "$DEMO/want-screen" "$DEMO/screen-taken"
+wine "$ROBOT" "$DEMO/demo.robot" 'C:\DEMOSRC\DISK01\setup.exe' >"$DEMO/wine.log" 2>&1 </dev/null &
+ROBOT_PID=$!
+for _ in $(seq 1 600); do
+    [ -e "$DEMO/want-screen" ] && break
+    kill -0 "$ROBOT_PID" 2>/dev/null || break
+    sleep 0.05
+done
+if [ -e "$DEMO/want-screen" ]; then
+    import -window root -display "$DISPLAY" "$DEMO/screen.png" 2>/dev/null || true
+fi
+touch "$DEMO/screen-taken"
+wait "$ROBOT_PID" || { cat "$DEMO/wine.log" >&2; exit 1; }
+status=$(sed -n 's/^robot: exit code \([0-9]*\).*/\1/p' "$DEMO/wine.log")
 
 stage "result"
 case $status in

@@ -31,6 +31,7 @@ class Robot {
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue the notify message needs
     }
     ~Robot() {
+        if (frozen_) ResumeThread(process_.hThread);
         if (started_) {
             if (!Exited()) TerminateProcess(process_.hProcess, 99);
             CloseHandle(process_.hThread);
@@ -55,6 +56,15 @@ class Robot {
     // Starts a command line exactly as given (for example one the program registered).
     void Launch(const std::string& command);
     void WaitPage(const std::vector<std::string>& words);
+    // Lets the program run only in short slices, its thread suspended between them, until the
+    // dialog stands uncovered on the screen with its own pixels (they have changed since it first
+    // stood there, and look painted); leaves the program suspended there (thaw resumes it). For
+    // pages that are gone again before a wait would see them.
+    void Freeze(const std::vector<std::string>& words);
+    void Thaw();
+    // Waits until the current dialog stands uncovered on the screen, looks painted and shows the
+    // same pixels in two looks 200 ms apart (the screen has caught up with a page that waits).
+    void WaitPainted();
     void CheckText(int id, const std::string& pattern);
     void WaitExit(const std::string& expected);
     // WaitExit, watching all the while that no dialog of the program that takes room on the
@@ -71,6 +81,7 @@ class Robot {
     std::string setupPath_;
     PROCESS_INFORMATION process_ = {};
     bool started_ = false;
+    bool frozen_ = false;
     DWORD exitCode_ = STILL_ACTIVE;
     HWND current_ = nullptr;
     DWORD timeout_ = 15000;
@@ -185,6 +196,76 @@ void Robot::WaitPage(const std::vector<std::string>& words) {
     throw Failure{"no dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "")};
 }
 
+void Robot::Freeze(const std::vector<std::string>& words) {
+    if (frozen_) throw Failure{"the program is frozen already"};
+    std::string caption = Expand(words[1]);
+    int id = words.size() >= 4 ? Number(words[2]) : 0;
+    std::string pattern = words.size() >= 4 ? Expand(words[3]) : std::string();
+    // What the screen showed where the dialog is when it first stood uncovered: under Wine a
+    // window's pixels reach the screen some time after it is painted, so until they change the
+    // screen may still show the window that was there before.
+    bool seenUncovered = false;
+    unsigned long firstChecksum = 0;
+    std::string seen = "no such dialog";
+    int foundCount = 0;
+    // No sleep between the slices: a yield would let the program run on for a whole time slice of
+    // the system's scheduler, long enough for a page to come and go.
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_;) {
+        if (Exited())
+            throw Failure{"the program ended with code " + std::to_string(exitCode_) +
+                          " before the dialog was on the screen (last seen: " + seen + ")"};
+        if (SuspendThread(process_.hThread) == static_cast<DWORD>(-1))
+            throw Failure{"cannot suspend the program (last seen: " + seen + ")"};
+        HWND found = FindDialog(process_.dwProcessId, caption, id, pattern, true);
+        if (found != nullptr) {
+            ++foundCount;
+            ScreenLook look = LookAt(found);
+            if (look.uncovered && !seenUncovered) {
+                seenUncovered = true;
+                firstChecksum = look.checksum;
+            }
+            if (look.uncovered && look.painted && look.checksum != firstChecksum) {
+                current_ = found;
+                frozen_ = true;
+                std::printf("robot: frozen at \"%s\"\n", caption.c_str());
+                return;
+            }
+            seen = look.uncovered ? "the dialog's pixels had not reached the screen"
+                                  : "the dialog was covered";
+            // Wine puts a busy program's pixels on the screen only when 50 ms have passed since
+            // it last did: let that time pass before the program runs on.
+            if (look.uncovered) Sleep(60);
+        } else {
+            HWND any = FindDialog(process_.dwProcessId, caption, 0, "", true);
+            HWND child = any != nullptr && id != 0 ? FindChild(any, id, "", true) : nullptr;
+            if (child != nullptr) seen = "the control read \"" + StoredText(child) + "\"";
+        }
+        ResumeThread(process_.hThread);
+    }
+    throw Failure{"no painted dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "") +
+                  " (last seen: " + seen + "; found it " + std::to_string(foundCount) + " times)"};
+}
+
+void Robot::WaitPainted() {
+    unsigned long last = 0;
+    bool lastGood = false;
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_; Sleep(200)) {
+        CheckRunning();
+        ScreenLook look = LookAt(Current());
+        bool good = look.uncovered && look.painted;
+        if (good && lastGood && look.checksum == last) return;
+        lastGood = good;
+        last = look.checksum;
+    }
+    throw Failure{"the dialog did not appear painted on the screen"};
+}
+
+void Robot::Thaw() {
+    if (!frozen_) throw Failure{"the program is not frozen"};
+    ResumeThread(process_.hThread);
+    frozen_ = false;
+}
+
 void Robot::CheckText(int id, const std::string& pattern) {
     if (FindChild(Current(), id, pattern) != nullptr) return;
     HWND control = FindChild(Current(), id, "");
@@ -288,6 +369,13 @@ std::string Robot::Run(const std::vector<std::string>& words) {
     } else if (command == "page") {
         Need(words, 2);
         WaitPage(words);
+    } else if (command == "freeze") {
+        Need(words, 2);
+        Freeze(words);
+    } else if (command == "thaw") {
+        Thaw();
+    } else if (command == "painted") {
+        WaitPainted();
     } else if (command == "text") {
         Need(words, 3);
         CheckText(Number(words[1]), Expand(words[2]));

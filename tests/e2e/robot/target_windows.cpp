@@ -40,11 +40,65 @@ std::string WindowText(HWND hwnd) {
     return text;
 }
 
+std::string StoredText(HWND hwnd) {
+    WCHAR wide[1024] = {};
+    int length = InternalGetWindowText(hwnd, wide, 1024);
+    char text[2048] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text - 1, nullptr, nullptr);
+    return text;
+}
+
+ScreenLook LookAt(HWND dialog) {
+    ScreenLook look;
+    RECT client;
+    if (!GetClientRect(dialog, &client)) return look;
+    POINT origin = {0, 0};
+    ClientToScreen(dialog, &origin);
+    int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) return look;
+    POINT middle = {origin.x + width / 2, origin.y + height / 2};
+    HWND top = WindowFromPoint(middle);
+    look.uncovered = top != nullptr && GetAncestor(top, GA_ROOT) == dialog;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
+            const DWORD* pixel = static_cast<const DWORD*>(bits);
+            long lightCount = 0, darkCount = 0, total = static_cast<long>(width) * height;
+            for (long i = 0; i < total; ++i) {
+                DWORD p = pixel[i] & 0xFFFFFF;
+                look.checksum = look.checksum * 31 + p;
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
+                int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
+                if (low >= 160 && high - low <= 16) ++lightCount;
+                if (r + g + b < 150) ++darkCount;
+            }
+            look.painted = lightCount * 3 > total && darkCount > 200;
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return look;
+}
+
 namespace {
 
 struct ChildSearch {
     int id;
     const std::string* pattern;
+    bool stored;
     HWND found;
 };
 
@@ -54,7 +108,8 @@ BOOL CALLBACK MatchChild(HWND hwnd, LPARAM lParam) {
     int wanted = static_cast<short>(search->id);
     if (id != wanted) return TRUE;
     if (!search->pattern->empty() &&
-        !MatchPattern(search->pattern->c_str(), WindowText(hwnd).c_str())) {
+        !MatchPattern(search->pattern->c_str(),
+                      (search->stored ? StoredText(hwnd) : WindowText(hwnd)).c_str())) {
         return TRUE;
     }
     search->found = hwnd;
@@ -66,6 +121,7 @@ struct TopSearch {
     const std::string* caption;
     int id;
     const std::string* pattern;
+    bool stored;
     bool mainWindow;
     HWND found;
     bool sized = false;  // any dialog with a width and a height, whatever its caption
@@ -94,35 +150,37 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lParam) {
     char caption[256] = {};
     GetWindowTextA(hwnd, caption, sizeof caption);
     if (*search->caption != caption) return TRUE;
-    if (search->id != 0 && FindChild(hwnd, search->id, *search->pattern) == nullptr) return TRUE;
+    if (search->id != 0 && FindChild(hwnd, search->id, *search->pattern, search->stored) == nullptr)
+        return TRUE;
     search->found = hwnd;
     return FALSE;
 }
 
 }  // namespace
 
-HWND FindChild(HWND parent, int id, const std::string& pattern) {
-    ChildSearch search = {id, &pattern, nullptr};
+HWND FindChild(HWND parent, int id, const std::string& pattern, bool stored) {
+    ChildSearch search = {id, &pattern, stored, nullptr};
     EnumChildWindows(parent, &MatchChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-HWND FindDialog(DWORD processId, const std::string& caption, int id, const std::string& pattern) {
-    TopSearch search = {processId, &caption, id, &pattern, false, nullptr};
+HWND FindDialog(DWORD processId, const std::string& caption, int id, const std::string& pattern,
+                bool stored) {
+    TopSearch search = {processId, &caption, id, &pattern, stored, false, nullptr};
     EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 HWND FindMainWindow(DWORD processId) {
     std::string none;
-    TopSearch search = {processId, &none, 0, &none, true, nullptr};
+    TopSearch search = {processId, &none, 0, &none, false, true, nullptr};
     EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 HWND FindSizedDialog(DWORD processId) {
     std::string none;
-    TopSearch search = {processId, &none, 0, &none, false, nullptr, true};
+    TopSearch search = {processId, &none, 0, &none, false, false, nullptr, true};
     EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }

@@ -12,14 +12,29 @@ bool MatchPattern(const char* pattern, const char* text);
 // cannot hang the robot).
 std::string WindowText(HWND hwnd);
 
+// The text the window system keeps for a window, read without a message to its program (so it
+// can be read while the program is suspended).
+std::string StoredText(HWND hwnd);
+
 // A visible top-level dialog (#32770) of the process with exactly this caption; when id is not
 // 0, it must also hold a child with that id (-1 for the unnamed statics) whose text matches the
-// pattern. Null when there is none.
-HWND FindDialog(DWORD processId, const std::string& caption, int id, const std::string& pattern);
+// pattern. Null when there is none. `stored`: children's texts are read with StoredText.
+HWND FindDialog(DWORD processId, const std::string& caption, int id, const std::string& pattern,
+                bool stored = false);
 
 // A child of the window with the id whose text matches the pattern; with an empty pattern the
 // first child with the id.
-HWND FindChild(HWND parent, int id, const std::string& pattern);
+HWND FindChild(HWND parent, int id, const std::string& pattern, bool stored = false);
+
+// What the dialog's client area shows on the screen: whether it looks painted (mostly a light
+// grey face with some dark pixels, text, on it) and a checksum of its pixels. `uncovered`: the
+// middle of the dialog is not under another window.
+struct ScreenLook {
+    bool uncovered = false;
+    bool painted = false;
+    unsigned long checksum = 0;
+};
+ScreenLook LookAt(HWND dialog);
 
 // The visible top-level window of the process whose class the toolkit registered for the main
 // window (it starts with "TandrilWnd").
