@@ -4,19 +4,20 @@
 # member per file), in paired alternating runs (gzip, build, gzip, build ...). Prints the median
 # of each side, the speed ratio, the output sizes and the builder's peak memory.
 #
-# usage: bench/build-bench.sh [-s MIB] [-p PAIRS] [-c CPUS] [-l LEVEL]
+# usage: bench/build-bench.sh [-s MIB] [-p PAIRS] [-c CPUS] [-l LEVEL] [-m METHOD]
 #   -s MIB    corpus size (default 64)      -p PAIRS  pairs of runs (default 7)
 #   -c CPUS   cores the builder may use, as a taskset list (default 0-3: 4 cores)
 #   -l LEVEL  the builder's zlib level (default: its own default)
+#   -m METHOD the members' method (default zlib; stored for the memory of a stored set)
 # Needs the native build (BENCH_NATIVE_BUILD, default build/native) and /usr/bin/time. Work files
 # live in BENCH_TMPDIR (default /tmp).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-MIB=64 PAIRS=7 CPUS=0-3 LEVEL=""
-while getopts "s:p:c:l:" opt; do
+MIB=64 PAIRS=7 CPUS=0-3 LEVEL="" METHOD=zlib
+while getopts "s:p:c:l:m:" opt; do
     case $opt in
-        s) MIB=$OPTARG ;; p) PAIRS=$OPTARG ;; c) CPUS=$OPTARG ;; l) LEVEL=$OPTARG ;;
-        *) sed -n '2,12p' "$0"; exit 2 ;;
+        s) MIB=$OPTARG ;; p) PAIRS=$OPTARG ;; c) CPUS=$OPTARG ;; l) LEVEL=$OPTARG ;; m) METHOD=$OPTARG ;;
+        *) sed -n '2,13p' "$0"; exit 2 ;;
     esac
 done
 DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/native}/tools/disktool/disktool
@@ -27,7 +28,7 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK/corpus"
 {
     printf '[destinations]\n0 = \\BENCH | -1\n[groups]\nBench = Bench | Corpus | 1 | 1 | 1\n[files]\n'
-    find tree -type f | sort | while read -r f; do printf '%s = Bench | 0 | DATA.AR1 | zlib\n' "$f"; done
+    find tree -type f | sort | while read -r f; do printf '%s = Bench | 0 | DATA.AR1 | %s\n' "$f" "$METHOD"; done
 } > zlib.manifest
 FILES=$(find tree -type f | sort)
 
