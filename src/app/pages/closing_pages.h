@@ -9,6 +9,7 @@ class CompletePage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
     CompletePage(SetupRun& run, int nextId);
+    bool OnlyMovesOn() const override { return true; }
 };
 
 class NotInstalledPage : public InstallPage {
@@ -16,4 +17,5 @@ class NotInstalledPage : public InstallPage {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
     NotInstalledPage(SetupRun& run, int nextId);
+    bool OnlyMovesOn() const override { return true; }
 };

@@ -10,6 +10,7 @@ class WelcomePage : public InstallPage {
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
     WelcomePage(SetupRun& run, int nextId);
+    bool OnlyMovesOn() const override { return true; }
 
   protected:
     // The base's, then the licence text into edit 1016.

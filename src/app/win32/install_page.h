@@ -53,6 +53,10 @@ class InstallPage : public CDialog {
     virtual bool ConfirmExit();
     // Asked by the sequencer before the window is made: false skips the page. The base: true.
     virtual bool ShouldShow();
+    // True for a page without work whose OK only moves on to nextId. In batch mode nothing of a
+    // page is seen and such a page would only press its own OK, so the sequencer moves on without
+    // making its window. The base: false.
+    virtual bool OnlyMovesOn() const { return false; }
 
     // Ends the install: on to page 116, and the run counts as aborted.
     void AbandonSetup();

@@ -73,6 +73,14 @@ void ShowPage(int id, int previousId) {
             previousId = 0;
             continue;
         }
+        if (pageRun->batchMode && page->OnlyMovesOn()) {
+            // Taken as shown and confirmed: the run goes on as after its OK.
+            lastShownPageId = page->pageId;
+            previousId = page->pageId;
+            id = page->nextId;
+            DeleteUnshownPage(page);
+            continue;
+        }
         if (!page->Create(static_cast<UINT>(page->pageId))) {
             DeleteUnshownPage(page);
             AfxThrowResourceException();

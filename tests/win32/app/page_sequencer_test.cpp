@@ -10,6 +10,7 @@
 #include "app/pages/conditions_page.h"
 #include "app/pages/page_factories.h"
 #include "app/pages/removing_page.h"
+#include "app/pages/welcome_page.h"
 #include "app/win32/install_page.h"
 #include "app/win32/page_sequencer.h"
 #include "toolkit/win32/pump_messages.h"
@@ -182,6 +183,47 @@ TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPage
     EXPECT_FALSE(main_->Exists());
     EXPECT_FALSE(TestRun().aborted);
     EXPECT_EQ(TestRun().ExitCode(true, LastShownPageId()), 0);
+}
+
+TEST_F(PageSequencerTest, BatchModeMakesNoWindowForPagesThatOnlyMoveOn) {
+    // The licence page and the closing pages only press their own OK in batch mode: the run goes
+    // on at once, and a closing page still counts as the page the run ended on.
+    struct Case {
+        int workResult;    // of the page between them
+        int expectedLast;  // LastShownPageId at the end
+        int exitCode;
+    };
+    const Case cases[] = {
+        {kLast, kLast, 0},
+        {kNotInstalled, kNotInstalled, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedLast);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        TestRun().batchMode = true;
+        pages[kFirst] = [](SetupRun& run) { return new WelcomePage(run, kThird); };
+        pages[kLast] = [](SetupRun& run) { return new CompletePage(run, -1); };
+        pages[kNotInstalled] = [](SetupRun& run) { return new NotInstalledPage(run, -1); };
+        Define(kThird, {kLast, true, c.workResult});
+        PageSequencer(kFirst);
+        EXPECT_EQ(CurrentId(), kThird) << "the licence page was made";
+        Settle();
+        EXPECT_EQ(events, std::vector<std::string>{"work 104"});
+        EXPECT_EQ(CurrentPage(), nullptr);
+        EXPECT_FALSE(main_->Exists());
+        EXPECT_EQ(LastShownPageId(), c.expectedLast);
+        EXPECT_EQ(TestRun().ExitCode(true, LastShownPageId()), c.exitCode);
+    }
+    TearDown();
+    SetUp();
+    // Without batch mode the licence page waits on screen.
+    pages[kFirst] = [](SetupRun& run) { return new WelcomePage(run, kThird); };
+    PageSequencer(kFirst);
+    ASSERT_EQ(CurrentId(), kFirst);
+    EXPECT_TRUE(IsWindowVisible(CurrentPage()->m_hWnd));
 }
 
 TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
