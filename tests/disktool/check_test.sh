@@ -88,6 +88,7 @@ cases=(
 "member count that does not match ## sed -i 's/^\(DATA.AR1=[0-9]*|1|\)3|/\14|/' $profile ## DATA.AR1, diskette 1 (DISK01): holds 3 members, but its record says 4"
 "target nobody installs ## sed -i 's/^numbers.txt=/ghost.exe=0|-1|0|Ghost|||\nnumbers.txt=/' $profile ## target ghost.exe: no group installs a file called ghost.exe"
 "unsafe member name ## rename_member empty.txt c:pty.txt ## c:pty.txt: the name cannot be installed safely: Invalid path."
+"damaged member name ## rename_member empty.txt \$'e\\x07pty.txt' ## DATA.AR5, diskette 5 (DISK05): e\\x07pty.txt: the name cannot be a Windows file name"
 "diskette over capacity ## head -c 1457000 /dev/zero > DISK02/EXTRA.BIN ## DISK02, diskette 2 (DISK02): its files take 1461248 bytes, more than the 1457664 a diskette holds"
 "empty key ## sed -i 's/^readme.txt=/=stray|0|1|1|0|\nreadme.txt=/' $profile ## in [Program] has an empty key (it begins with '=')"
 "two files of one name in one folder ## cp $readme DISK0$readme_disk/NUMBERS.TXT; sed -i 's/^readme.txt=/NUMBERS.TXT=8|0|1|$readme_disk|0|\nreadme.txt=/' $profile ## NUMBERS.TXT, diskette $readme_disk (DISK0$readme_disk): installs NUMBERS.TXT into destination 0, where DATA.AR3 (numbers.txt) puts a file of that name too"
@@ -109,6 +110,8 @@ for row in "${cases[@]}"; do
     check copy
     [ $status = 1 ] || fail "$name: exit $status: $(cat check.log)"
     grep -qF -- "$expected" check.log || fail "$name: no line '$expected' in: $(cat check.log)"
+    # Damaged names are printed with escapes, never as raw bytes.
+    if LC_ALL=C grep -q '[^[:print:]]' check.log; then fail "$name: raw bytes in: $(cat -v check.log)"; fi
     # The one problem and the summary: no problem is reported as a consequence of another.
     [ "$(wc -l < check.log)" = 2 ] || fail "$name: more lines than the problem: $(cat check.log)"
     tail -1 check.log | grep -q '^disktool check: 1 problem (\|^disktool check: the set is not sound' ||

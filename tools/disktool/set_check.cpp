@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "archive/multi_file_reader.h"
@@ -36,6 +37,14 @@ std::string TwoDigits(int number) {
 std::string LastComponent(const std::string& name) {
     std::size_t slash = name.find_last_of("\\/");
     return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// False when the name holds a byte no Windows file name may hold (a control character or one of
+// < > " | ? *): the install could not create the file.
+bool FitsWindowsFileName(const std::string& name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>\"|?*", c)) return false;
+    return true;
 }
 
 std::string FileNotFoundText() {
@@ -177,11 +186,12 @@ class CheckReader : public MultiFileReader {
 
 void SetCheck::Problem(const std::string& where, int diskette, const std::string& what) {
     ++problems_;
+    // Names from the profile and the archives may be damaged: the line is made fit to print.
     if (diskette > 0)
-        PrintLine(stdout, "%s, diskette %d (%s): %s\n", where.c_str(), diskette,
-                  Shown(diskette).c_str(), what.c_str());
+        PrintLine(stdout, "%s, diskette %d (%s): %s\n", PrintableName(where).c_str(), diskette,
+                  PrintableName(Shown(diskette)).c_str(), PrintableName(what).c_str());
     else
-        PrintLine(stdout, "%s: %s\n", where.c_str(), what.c_str());
+        PrintLine(stdout, "%s: %s\n", PrintableName(where).c_str(), PrintableName(what).c_str());
 }
 
 std::string SetCheck::Shown(int diskette) const {
@@ -370,6 +380,12 @@ void SetCheck::CheckArchive(const SourceFile& file, const fs::path& path) {
                 fileName = entry.GetMemberFileName();
             } catch (CException* e) {
                 memberProblem("the name cannot be installed safely: " + DescribeAndDelete(e));
+            }
+            if (!fileName.empty() && !FitsWindowsFileName(fileName)) {
+                memberProblem(
+                    "the name cannot be a Windows file name (it holds a control "
+                    "character or one of < > \" | ? *)");
+                fileName.clear();
             }
             if (!fileName.empty())
                 Installs(reader.partName, reader.diskette, header.destinationId, fileName,

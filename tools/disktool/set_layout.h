@@ -42,7 +42,7 @@ struct SetUnit {
 };
 
 struct DiskSpace {
-    std::uint64_t capacity = 1457664;   // bytes per diskette
+    std::uint64_t capacity = 1457664;   // bytes per diskette: free on a formatted 1.44 MB image
     std::uint64_t clusterSize = 512;    // files take whole clusters
     std::uint64_t reservedOnFirst = 0;  // bytes already taken on diskette 1 (profile, setup)
 };

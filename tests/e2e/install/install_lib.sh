@@ -42,6 +42,13 @@ build_set() {
     cp "$SETUP_EXE" "$SET_DIR/DISK01/setup.exe"
 }
 
+# damage_byte FILE OFFSET: inverts one byte (a fixed value could be the one already there).
+damage_byte() {
+    local byte
+    byte=$(od -An -tu1 -j"$2" -N1 "$1" | tr -d ' ')
+    printf "\\$(printf '%03o' $((255 - byte)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
 # map_drive LETTER FOLDER: the drive letter stands for the folder from now on.
 map_drive() { ln -sfn "$2" "$WINEPREFIX/dosdevices/${1,,}:"; }
 

@@ -10,7 +10,7 @@ mkdir -p "$DRIVE_C/SETUPSRC"
 cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
 archive="$DRIVE_C/SETUPSRC/DISK01/PROGRAM.AR1"
 # The first member's stored bytes start after the part header and its entry header.
-printf '\xA5' | dd of="$archive" bs=1 seek=$(( 8 + 346 + 1000 )) conv=notrunc status=none
+damage_byte "$archive" $(( 8 + 346 + 1000 ))
 script=$(e2e_script damaged <<'ROBOT'
 timeout 60000
 start /B

@@ -22,11 +22,8 @@ bin/TANDRIL.EXE = Program | 0 | PROGRAM.AR1 | stored
 bin/MORE.EXE = Program | 0 | PROGRAM.AR1 | stored
 MANIFEST
 archive="$SET_DIR/DISK01/PROGRAM.AR1"
-# The first member's stored bytes start after the part header and its entry header. The byte is
-# inverted, so that the damage never writes the value that was already there (random bytes).
-at=$(( 8 + 346 + 1000 ))
-byte=$(od -An -tu1 -j"$at" -N1 "$archive" | tr -d ' ')
-printf "\\$(printf '%03o' $((255 - byte)))" | dd of="$archive" bs=1 seek="$at" conv=notrunc status=none
+# The first member's stored bytes start after the part header and its entry header.
+damage_byte "$archive" $(( 8 + 346 + 1000 ))
 map_drive A "$SET_DIR/DISK01"
 script=$(e2e_script quiet <<'ROBOT'
 timeout 20000
