@@ -8,7 +8,7 @@
 # have no block of 4096 bytes, where a press used to be lost.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
-for i in 1 2 3 4; do product_file "big/STORED$i.BIN" 24000000 noise; done
+for i in 1 2 3 4; do product_file "big/STORED$i.BIN" 40000000 noise; done
 for i in 1 2; do product_file "big/PACKED$i.TXT" 6000000 text; done
 for i in $(seq -w 1 12); do product_file "small/SMALL$i.TXT" 300 text; done
 for i in $(seq -w 1 150); do product_file "many/MANY$i.TXT" 9000 text; done
@@ -29,7 +29,7 @@ big/STORED4.BIN = Program | 0 | DATA.AR1 | stored
 MANIFEST
     for i in $(seq -w 1 150); do echo "many/MANY$i.TXT = Program | 0 | MANY.AR1 | zlib"; done
     for i in $(seq -w 1 12); do echo "small/SMALL$i.TXT = Program | 0 | plain"; done
-} | build_set 100000000
+} | build_set 200000000
 map_drive A "$SET_DIR/DISK01"
 W=$E2E_WORK
 
