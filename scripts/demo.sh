@@ -3,13 +3,14 @@
 # native and the Windows configurations, makes a small Tandril diskette set with disktool (the
 # product's executable mvktd.exe and the setup program go into the install directory, so that the
 # entries the install registers point at real files), and runs setup.exe from it under Wine on a
-# private Xvfb display, its pages answered by the e2e robot as a person would (a batch run, /B,
-# shows no page). It then shows what the install left: the exit code, the installed files, the
-# uninstall log, the registry entries and the Program Manager item, and a screenshot taken while
-# the copy page is on screen (the robot holds it there for the moment of the picture). Last it
-# removes the product the way the system does, with the command of its Uninstall entry (and /B),
-# and shows that the files, the item and the entries are gone and what stays by design: the log,
-# the install root "Root" and the group folder.
+# private Xvfb display in batch mode (/B: every page moves on by itself). It then shows what the
+# install left: the exit code, the installed files, the uninstall log, the registry entries and the
+# Program Manager item. Next it removes the product the way the system does, with the command of
+# its Uninstall entry (and /B), and shows that the files, the item and the entries are gone and what
+# stays by design: the log, the install root "Root" and the group folder. Last, since a batch run
+# shows no page, it starts the setup once more with the e2e robot answering as a person would and
+# takes a screenshot while the welcome page stands over the backdrop, then declines the licence
+# (nothing is installed by that run).
 # DEMO_SKIP_DEPS=1 skips the package step; DEMO_BUILD_PREFIX=build/x builds in build/x-native and
 # build/x-windows instead of the presets' folders. Everything the demo makes is in build/demo.
 set -euo pipefail
@@ -61,7 +62,7 @@ demo_product "$DEMO/product" "$SETUP_EXE"
 cp "$SETUP_EXE" "$DEMO/set/DISK01/setup.exe"
 ls -l "$DEMO"/set/DISK*
 
-stage "setup.exe under Wine and Xvfb, its pages answered by the e2e robot"
+stage "setup.exe /B under Wine and Xvfb"
 source scripts/wine-env.sh
 wine_prepare_prefix
 wine_clone_prefix "$DEMO/prefix"
@@ -71,47 +72,14 @@ wineserver -p >/dev/null 2>&1 </dev/null
 DRIVE_C=$WINEPREFIX/drive_c
 mkdir -p "$DRIVE_C/DEMOSRC"
 cp -a "$DEMO"/set/DISK* "$DRIVE_C/DEMOSRC/"
-# The robot goes through the pages as a person would (Agree, Continue, Continue: a batch run
-# shows no page), holds the copy page on screen (freeze) while the screen is taken, and closes the
-# last page.
-cat >"$DEMO/demo.robot" <<ROBOT
-timeout 60000
-start
-page "Welcome"
-click 1
-page "Select Directory"
-click 1
-page "Select Program Manager Group"
-click 1
-freeze "Morvek System Tandril Setup" 1009 "C:\\\\TANDRIL\\\\SETUP.EXE (*%)"
-signal $DEMO/want-screen
-waitfile $DEMO/screen-taken 30000
-thaw
-page "Morvek Tandril Setup" -1 "*Installation is complete."
-click 1
-exit any
-ROBOT
-rm -f "$DEMO/want-screen" "$DEMO/screen-taken"
-wine "$ROBOT" "$DEMO/demo.robot" 'C:\DEMOSRC\DISK01\setup.exe' >"$DEMO/wine.log" 2>&1 </dev/null &
-ROBOT_PID=$!
-for _ in $(seq 1 600); do
-    [ -e "$DEMO/want-screen" ] && break
-    kill -0 "$ROBOT_PID" 2>/dev/null || break
-    sleep 0.05
-done
-if [ -e "$DEMO/want-screen" ]; then
-    import -window root -display "$DISPLAY" "$DEMO/screen.png" 2>/dev/null || true
-fi
-touch "$DEMO/screen-taken"
-wait "$ROBOT_PID" || { cat "$DEMO/wine.log" >&2; exit 1; }
-status=$(sed -n 's/^robot: exit code \([0-9]*\).*/\1/p' "$DEMO/wine.log")
+wine 'C:\DEMOSRC\DISK01\setup.exe' /B >"$DEMO/wine.log" 2>&1 </dev/null && status=0 || status=$?
 
 stage "result"
 case $status in
     0) echo "setup.exe ended with exit code 0: the install completed" ;;
     1) echo "setup.exe ended with exit code 1: the install was abandoned or failed" ;;
     2) echo "setup.exe ended with exit code 2: it could not start (no main window)" ;;
-    *) echo "setup.exe ended with exit code $status" ;;
+    *) echo "setup.exe ended with exit code $status (README, \"Unattended installs\", lists the codes)" ;;
 esac
 echo
 echo "installed files (C:\\TANDRIL):"
@@ -138,8 +106,6 @@ wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MVK Tan
 echo
 echo "Program Manager item:"
 find "$DRIVE_C/users" -path '*Start Menu/Programs/*' -name '*.lnk' 2>/dev/null | sed "s|$DRIVE_C/||; s/^/  /"
-echo
-echo "screenshot of the run: $DEMO/screen.png"
 [ "$status" = 0 ] || exit "$status"
 
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MVK Tandril'
@@ -187,4 +153,40 @@ if [ -e "$DRIVE_C/TANDRIL" ]; then
     echo "  C:\\TANDRIL with the setup program that ran the removal:"
     (cd "$DRIVE_C" && find TANDRIL | sed 's/^/    /')
 fi
-exit "$status"
+removal_status=$status
+
+stage "a look at the wizard: the welcome page over the backdrop"
+# The robot waits until the page stands painted on the screen, signals, and after the picture
+# declines the licence: Disagree, Yes, and OK on page 116 (exit code 5, nothing installed).
+cat >"$DEMO/look.robot" <<ROBOT
+timeout 60000
+start
+page "Welcome"
+painted
+signal $DEMO/want-screen
+waitfile $DEMO/screen-taken 30000
+click 2
+page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
+click 6
+page "Morvek Tandril Setup" -1 "*has NOT been properly installed*"
+click 1
+exit 5
+ROBOT
+rm -f "$DEMO/want-screen" "$DEMO/screen-taken"
+wine "$ROBOT" "$DEMO/look.robot" 'C:\DEMOSRC\DISK01\setup.exe' >"$DEMO/look.log" 2>&1 </dev/null &
+ROBOT_PID=$!
+for _ in $(seq 1 600); do
+    [ -e "$DEMO/want-screen" ] && break
+    kill -0 "$ROBOT_PID" 2>/dev/null || break
+    sleep 0.05
+done
+if [ -e "$DEMO/want-screen" ]; then
+    import -window root -display "$DISPLAY" "$DEMO/screen.png" 2>/dev/null || true
+fi
+touch "$DEMO/screen-taken"
+if wait "$ROBOT_PID" && [ -s "$DEMO/screen.png" ]; then
+    echo "screenshot: $DEMO/screen.png"
+else
+    echo "(no screenshot: see $DEMO/look.log)"
+fi
+exit "$removal_status"
