@@ -13,26 +13,7 @@ constexpr unsigned kMaxChain = 48;
 constexpr unsigned kNiceLength = 128;
 constexpr unsigned kMaxLazy = 64;
 
-std::uint64_t Load64(const unsigned char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
 }  // namespace
-
-unsigned LzhEncoder::MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
-    unsigned length = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (; length + 8 <= limit; length += 8) {
-        std::uint64_t difference = Load64(a + length) ^ Load64(b + length);
-        if (difference != 0) return length + static_cast<unsigned>(__builtin_ctzll(difference)) / 8;
-    }
-#endif
-    while (length < limit && a[length] == b[length])
-        ++length;
-    return length;
-}
 
 LzhEncoder::LzhEncoder(LzhParse parse) : parse_(parse) {
     // Bytes past the input are read (and never used) by the hash and the match comparison.
@@ -50,6 +31,8 @@ void LzhEncoder::Reset() {
         charPrice_[s] = (s < 256 ? 8 : 9) * 16;
     for (unsigned j = 0; j < kPositionCount; ++j)
         positionPrice_[j] = (4 + (j > 1 ? j - 1 : 0)) * 16;
+    std::fill(std::begin(charWeight_), std::end(charWeight_), 0u);
+    std::fill(std::begin(positionWeight_), std::end(positionWeight_), 0u);
     literalPending_ = false;
     pendingLength_ = 0;
     pendingDistance_ = 0;
@@ -107,15 +90,6 @@ std::uint32_t LzhEncoder::Insert(std::uint32_t position) {
     const unsigned char* p = At(position);
     std::uint32_t three = p[0] | p[1] << 8 | p[2] << 16;
     std::uint32_t hash = three * 0x9E3779B1u >> (32 - kHashBits);
-    if (parse_ == LzhParse::optimal) {
-        // The nearest three-byte match comes from its own table; the chains hash four bytes.
-        std::uint32_t& head3 = head3_[three * 0x9E3779B1u >> (32 - 14)];
-        candidate3_ = head3;
-        head3 = position;
-        if (inputEnd_ - position >= 4)
-            hash =
-                (three | static_cast<std::uint32_t>(p[3]) << 24) * 0x9E3779B1u >> (32 - kHashBits);
-    }
     std::uint32_t candidate = head_[hash];
     head_[hash] = position;
     previous_[position & kWindowMask] = candidate;

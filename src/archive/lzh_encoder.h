@@ -4,18 +4,19 @@
 //
 // Two parses. The lazy one finds matches through hash chains of three-byte prefixes and takes a
 // match only when the next position offers no longer one. The optimal one collects, for every
-// position of a chunk of 16 KB, the nearest match of each length (hash chains of four-byte
-// prefixes and the nearest three-byte match), then takes the cheapest path through the chunk by
-// bit prices, twice: with the prices of the chunk before, then with those of its own first path.
-// It writes about 2% less than the lazy parse and runs about four times slower. Symbols gather in a
-// buffer of one block's capacity; when it is full (and at the end), the encoder cuts a block off
-// where two blocks promise fewer bits than one, so that a change of statistics starts a block of
-// its own. All state lives in this one struct (about 1.5 MB: allocate it on the heap). Streams are
-// limited to the format's 32-bit sizes.
+// position of a chunk of 16 KB, the nearest match of each length (a binary tree of the window's
+// positions per four-byte hash, and the nearest three-byte match), then takes the cheapest path
+// through the chunk by bit prices from the paths of the chunks before (each chunk's counts weigh
+// twice its predecessor's). It writes about 2% less than the lazy parse and takes about three
+// times as long. Symbols gather in a buffer of one block's capacity; when it is full (and at the
+// end), the encoder cuts a block off where two blocks promise fewer bits than one, so that a change
+// of statistics starts a block of its own. All state lives in this one struct (about 1.6 MB:
+// allocate it on the heap). Streams are limited to the format's 32-bit sizes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "archive/lzh_bit_writer.h"
@@ -63,7 +64,21 @@ class LzhEncoder {
     // distance test of the chain walk fails for it).
     static constexpr std::uint32_t kNoPosition = 0u - (kWindowSize + 1);
     // The number of equal leading bytes of a and b, at most `limit`.
-    static unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit);
+    static unsigned MatchLength(const unsigned char* a, const unsigned char* b, unsigned limit) {
+        unsigned length = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        for (; length + 8 <= limit; length += 8) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, a + length, 8);
+            std::memcpy(&y, b + length, 8);
+            if (x != y) return length + static_cast<unsigned>(__builtin_ctzll(x ^ y)) / 8;
+        }
+#endif
+        while (length < limit && a[length] == b[length])
+            ++length;
+        return length;
+    }
 
     const unsigned char* At(std::uint32_t position) const {
         return buffer_ + (position - bufferStart_);
@@ -89,6 +104,17 @@ class LzhEncoder {
     void PricesFromPath(unsigned steps);
     unsigned FindMatch(std::uint32_t position, std::uint32_t candidate, unsigned best,
                        unsigned limit, std::uint32_t* distance) const;
+    // ---- Its match finder (lzh_match_tree.cpp) ----
+    static constexpr unsigned kHash3Bits = 14;
+    static constexpr unsigned kTreeMask = 2 * kWindowSize - 1;
+    // Tree nodes visited per position (deeper walks find nearer matches more often), and the most
+    // matches a position can have: the three-byte one and one from each node.
+    static constexpr unsigned kTreeDepth = 16;
+    static constexpr unsigned kMaxTreeMatches = kTreeDepth + 1;
+    // Enters the position (at least three bytes before the input's end) and, unless `out` is
+    // null, writes its matches of growing length, each cut to `clip` (at least kMinMatch), at the
+    // nearest distance found; returns their number (at most kMaxTreeMatches).
+    unsigned TreeMatches(std::uint32_t position, unsigned clip, Match* out);
 
     // ---- Symbols and blocks ----
     void AddLiteral(unsigned char byte) {
@@ -127,14 +153,17 @@ class LzhEncoder {
     std::uint32_t bufferStart_ = 0;
     std::uint32_t position_ = 0;  // next position to encode
     std::uint32_t inputEnd_ = 0;
+    // The latest position of each hash (three bytes for the lazy parse, four for the tree), and
+    // the lazy parse's chains.
     std::uint32_t head_[1u << kHashBits];
     std::uint32_t previous_[kWindowSize];
-    // The optimal parse: the latest position of each three-byte hash (the chains hash four
-    // bytes), the matches of each position of the chunk (kSkipped: a position inside a long
-    // match, not searched), the cheapest cost to each position and its last step, the path, and
-    // the bit prices (1/16 bit) of characters and of positions with their extra bits.
-    std::uint32_t head3_[1u << 14];
-    std::uint32_t candidate3_ = 0;
+    // The optimal parse: the latest position of each three-byte hash, the tree (two children of
+    // each position of the last two windows, positions below and above it), the matches of each
+    // position of the chunk (kSkipped: a position inside a long match, not searched), the
+    // cheapest cost to each position and its last step, the path, and the bit prices (1/16 bit)
+    // of characters and of positions with their extra bits.
+    std::uint32_t head3_[1u << kHash3Bits];
+    std::uint32_t tree_[2 * (kTreeMask + 1)];
     Match matches_[kMatchCapacity];
     std::uint32_t matchStart_[kChunk + 1];
     std::uint32_t cost_[kChunk + 1];
@@ -143,6 +172,9 @@ class LzhEncoder {
     std::uint16_t path_[kChunk];
     std::uint32_t charPrice_[kCharCount];
     std::uint32_t positionPrice_[kPositionCount];
+    // The decaying use counts of the paths so far that the prices come from.
+    std::uint32_t charWeight_[kCharCount];
+    std::uint32_t positionWeight_[kPositionCount];
     // The lazy step: a match found at position_ - 1, waiting for the search at position_.
     bool literalPending_ = false;
     unsigned pendingLength_ = 0;

@@ -7,15 +7,17 @@
 
 namespace {
 
-// Search effort: chain links per position, and the match length that ends a search and skips the
-// positions the match covers.
-constexpr unsigned kChain = 32;
+// The match length that is taken whole, the positions it covers not searched.
 constexpr unsigned kNiceLength = 64;
 constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
 
-// The price in 1/16 bit of a symbol seen `count` times in `total`, an unseen one as half a time.
+// The weight of one use of a symbol in the chunk just parsed; the counts of the chunks before it
+// halve with each chunk.
+constexpr std::uint32_t kUseWeight = 8;
+
+// The price in 1/16 bit of a symbol of weight `count` in `total`, an unseen one as half a use.
 std::uint32_t Price(std::uint32_t count, std::uint32_t total) {
-    double bits = std::log2((total + 1.0) / (count != 0 ? count : 0.5));
+    double bits = std::log2((total + 1.0) / (count != 0 ? count : kUseWeight / 2.0));
     return static_cast<std::uint32_t>(std::min(bits, 16.0) * 16 + 0.5);
 }
 
@@ -32,8 +34,6 @@ void LzhEncoder::ProcessOptimal(bool final) {
 void LzhEncoder::ParseChunk(unsigned n) {
     const std::uint32_t base = position_;
     CollectMatches(n);
-    ShortestPath(n);
-    PricesFromPath(TracePath(n));
     ShortestPath(n);
     const unsigned steps = TracePath(n);
     unsigned at = 0;
@@ -55,37 +55,20 @@ void LzhEncoder::CollectMatches(unsigned n) {
     for (unsigned i = 0; i < n;) {
         matchStart_[i] = used;
         const std::uint32_t position = base + i;
-        const unsigned limit = n - i < kMaxMatch ? n - i : kMaxMatch;
+        const unsigned clip = n - i < kMaxMatch ? n - i : kMaxMatch;
         ++i;
         if (inputEnd_ - position < kMinMatch) continue;
-        std::uint32_t candidate = Insert(position);
-        if (limit < kMinMatch || used + kChain + 1 > kMatchCapacity) continue;
-
-        // Matches of growing length, each at the nearest distance that reaches it.
-        const unsigned char* current = At(position);
-        unsigned best = kMinMatch - 1;
-        auto consider = [&](std::uint32_t from) {
-            const unsigned char* match = At(from);
-            if (match[best] != current[best] || match[0] != current[0] || match[1] != current[1])
-                return;
-            unsigned length = MatchLength(match, current, limit);
-            if (length <= best) return;
-            best = length;
-            matches_[used++] = {static_cast<std::uint16_t>(length),
-                                static_cast<std::uint16_t>(position - from - 1)};
-        };
-        if (position - candidate3_ <= kWindowSize) consider(candidate3_);
-        for (unsigned chain = kChain; chain > 0 && best < kNiceLength && best < limit; --chain) {
-            if (position - candidate > kWindowSize) break;
-            consider(candidate);
-            std::uint32_t next = previous_[candidate & kWindowMask];
-            if (next >= candidate) break;  // a slot reused by a newer position
-            candidate = next;
+        if (clip < kMinMatch || used + kMaxTreeMatches > kMatchCapacity) {
+            TreeMatches(position, clip, nullptr);
+            continue;
         }
+        const unsigned count = TreeMatches(position, clip, matches_ + used);
+        used += count;
+        const unsigned best = count != 0 ? matches_[used - 1].length : 0;
         if (best >= kNiceLength) {
-            // A long match is taken as it is: the positions it covers are only hashed.
+            // A long match is taken as it is: the positions it covers are only entered.
             for (unsigned k = 1; k < best; ++k, ++i) {
-                if (inputEnd_ - (position + k) >= kMinMatch) Insert(position + k);
+                if (inputEnd_ - (position + k) >= kMinMatch) TreeMatches(position + k, 0, nullptr);
                 matchStart_[i] = used | kSkipped;
             }
         }
@@ -152,11 +135,18 @@ void LzhEncoder::PricesFromPath(unsigned steps) {
         }
         at = end;
     }
+    std::uint32_t symbols = 0;
+    for (unsigned s = 0; s < kCharCount; ++s) {
+        charWeight_[s] = charWeight_[s] / 2 + charCount[s] * kUseWeight;
+        symbols += charWeight_[s];
+    }
     std::uint32_t matches = 0;
-    for (std::uint32_t c : positionCount)
-        matches += c;
+    for (unsigned j = 0; j < kPositionCount; ++j) {
+        positionWeight_[j] = positionWeight_[j] / 2 + positionCount[j] * kUseWeight;
+        matches += positionWeight_[j];
+    }
     for (unsigned s = 0; s < kCharCount; ++s)
-        charPrice_[s] = Price(charCount[s], steps);
+        charPrice_[s] = Price(charWeight_[s], symbols);
     for (unsigned j = 0; j < kPositionCount; ++j)
-        positionPrice_[j] = Price(positionCount[j], matches) + (j > 1 ? j - 1 : 0) * 16;
+        positionPrice_[j] = Price(positionWeight_[j], matches) + (j > 1 ? j - 1 : 0) * 16;
 }
