@@ -1,5 +1,4 @@
 // disktool build MANIFEST OUTDIR: writes a diskette set (DISK01 ... DISKnn).
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "disktool/archive_writer.h"
+#include "disktool/ascii_case.h"
 #include "disktool/build_images.h"
 #include "disktool/commands.h"
 #include "disktool/manifest.h"
@@ -38,12 +38,6 @@ int Fail(const std::string& message) {
 int UsageError(const std::string& message) {
     Fail(message);
     return 2;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool ParseSize(const char* text, std::uint64_t* value) {
@@ -76,13 +70,13 @@ bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units,
         std::string source = manifest.SourcePath(file.source);
         std::string where = "line " + std::to_string(file.line) + ": ";
         if (!file.archive.empty()) {
-            auto found = archives.find(Upper(file.archive));
+            auto found = archives.find(AsciiUpper(file.archive));
             if (found == archives.end()) {
                 SetUnit unit;
                 unit.name = file.archive;
                 unit.group = file.group;
                 unit.archive = true;
-                found = archives.emplace(Upper(file.archive), units->size()).first;
+                found = archives.emplace(AsciiUpper(file.archive), units->size()).first;
                 units->push_back(unit);
             }
             SetUnit& unit = (*units)[found->second];
@@ -112,13 +106,13 @@ bool CollectUnits(const Manifest& manifest, std::vector<SetUnit>* units,
         unit.memberCount = 1;
         units->push_back(unit);
     }
-    std::map<std::string, int> names = {{Upper(kProfileName), 0}, {Upper(kSetupName), 0}};
+    std::map<std::string, int> names = {{AsciiUpper(kProfileName), 0}, {AsciiUpper(kSetupName), 0}};
     for (const SetUnit& unit : *units) {
         if (IsDeviceName(unit.name)) {
             *error = unit.name + " names a device: the install would refuse it";
             return false;
         }
-        if (!names.emplace(Upper(unit.name), 0).second) {
+        if (!names.emplace(AsciiUpper(unit.name), 0).second) {
             *error = "two files of the set are called " + unit.name;
             return false;
         }
@@ -131,9 +125,9 @@ bool CheckDisketteNames(const std::vector<SetUnit>& units, std::string* error) {
     std::map<std::pair<int, std::string>, int> seen;
     for (const SetUnit& unit : units)
         for (const SetPart& part : unit.parts)
-            if (!seen.emplace(std::make_pair(part.diskette, Upper(part.name)), 0).second ||
-                (part.diskette == 1 && (Upper(part.name) == Upper(kProfileName) ||
-                                        Upper(part.name) == Upper(kSetupName)))) {
+            if (!seen.emplace(std::make_pair(part.diskette, AsciiUpper(part.name)), 0).second ||
+                (part.diskette == 1 && (AsciiUpper(part.name) == AsciiUpper(kProfileName) ||
+                                        AsciiUpper(part.name) == AsciiUpper(kSetupName)))) {
                 *error = "two files on diskette " + std::to_string(part.diskette) +
                          " would be called " + part.name;
                 return false;
@@ -167,10 +161,10 @@ bool CopyPlainFile(const SetUnit& unit, const std::string& target, std::string* 
 // destination 0, and its Uninstall entry only when the setup program is there too.
 void WarnAboutEntries(const Manifest& manifest) {
     bool setupProgram = false, productExe = false;
-    const std::string exeName = Upper(LoadResourceString(kProductExeText));
+    const std::string exeName = AsciiUpper(LoadResourceString(kProductExeText));
     for (const ManifestFile& file : manifest.files) {
         if (file.destination != 0) continue;
-        std::string name = Upper(fs::path(file.source).filename().string());
+        std::string name = AsciiUpper(fs::path(file.source).filename().string());
         setupProgram = setupProgram || name == kSetupName;
         productExe = productExe || name == exeName;
     }

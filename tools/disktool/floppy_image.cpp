@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "disktool/ascii_case.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
@@ -110,9 +112,7 @@ std::vector<std::pair<int, std::string>> FindFloppyImages(const std::string& set
     std::error_code failed;
     for (const fs::directory_entry& item : fs::directory_iterator(setFolder, failed)) {
         std::string name = item.path().filename().string();
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string upper = AsciiUpper(name);
         if (!item.is_regular_file(failed) || upper.size() < 10 || upper.compare(0, 4, "DISK") ||
             upper.compare(upper.size() - 4, 4, ".IMG"))
             continue;

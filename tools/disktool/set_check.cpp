@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "archive/multi_file_reader.h"
+#include "disktool/ascii_case.h"
 #include "disktool/error_text.h"
 #include "disktool/scratch_folder.h"
 #include "errors/setup_exceptions.h"
@@ -14,18 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string TwoDigits(int number) {
     char text[16];
@@ -66,7 +55,7 @@ fs::path FindEntry(const fs::path& folder, const std::string& name) {
             found = exact;
         } else {
             for (const fs::directory_entry& item : fs::directory_iterator(at, failed))
-                if (Lower(item.path().filename().string()) == Lower(part)) {
+                if (AsciiLower(item.path().filename().string()) == AsciiLower(part)) {
                     found = item.path();
                     break;
                 }
@@ -129,7 +118,7 @@ std::map<int, fs::path> SetFolders::Existing() const {
     for (const fs::directory_entry& item : fs::directory_iterator(root_, failed)) {
         std::string name = item.path().filename().string();
         if (!item.is_directory(failed) || name.size() < prefix_.size() + 2 ||
-            Lower(name.substr(0, prefix_.size())) != Lower(prefix_))
+            AsciiLower(name.substr(0, prefix_.size())) != AsciiLower(prefix_))
             continue;
         std::string digits = name.substr(prefix_.size());
         bool numeric = true;
@@ -295,7 +284,8 @@ void SetCheck::CheckDestinations() {
             continue;
         }
         std::string path = d->GetPath(), base = root->GetPath();
-        bool below = path.size() > base.size() && Upper(path.substr(0, base.size())) == Upper(base);
+        bool below = path.size() > base.size() &&
+                     AsciiUpper(path.substr(0, base.size())) == AsciiUpper(base);
         std::size_t from = base.size();
         while (below && from < path.size()) {
             std::size_t slash = path.find('\\', from);
@@ -439,7 +429,7 @@ void SetCheck::Installs(const std::string& where, int diskette, int id, const st
                         const std::string& member) {
     if (id == DestinationMap::kNotInstalledId) return;
     std::string prefix = member.empty() ? "" : member + ": ";
-    installedNames_.insert(Lower(fileName));
+    installedNames_.insert(AsciiLower(fileName));
     const Destination* destination = tables_.destinations.Lookup(static_cast<std::int16_t>(id));
     if (!destination) {
         Problem(where, diskette,
@@ -447,8 +437,9 @@ void SetCheck::Installs(const std::string& where, int diskette, int id, const st
                     ", which the profile does not have");
         return;
     }
-    std::string directory = resolved_ ? Upper(destination->GetPath()) : "#" + std::to_string(id);
-    std::string key = directory + "|" + Upper(fileName);
+    std::string directory =
+        resolved_ ? AsciiUpper(destination->GetPath()) : "#" + std::to_string(id);
+    std::string key = directory + "|" + AsciiUpper(fileName);
     auto [at, fresh] = placed_.emplace(key, member.empty() ? where : where + " (" + member + ")");
     if (!fresh)
         Problem(where, diskette,
@@ -460,7 +451,7 @@ void SetCheck::CheckTargets() {
     // What an archive read only in part installs is not known.
     if (unreadArchive_) return;
     for (const auto& entry : tables_.targets)
-        if (!installedNames_.count(Lower(entry.key)))
+        if (!installedNames_.count(AsciiLower(entry.key)))
             Problem("target " + entry.target->name, 0,
                     "no group installs a file called " + entry.target->name);
 }
