@@ -139,11 +139,26 @@ expect_run_log() {
     done
 }
 
+# copy_set_to_folders: copies the set's diskette folders side by side to C:\SETUPSRC, where the
+# setup finds each next diskette in its numbered sibling folder.
+copy_set_to_folders() {
+    mkdir -p "$DRIVE_C/SETUPSRC"
+    cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
+}
+
+# quiet_run NAME PROGRAM CODE MILLISECONDS OPTIONS: runs PROGRAM (a Windows path) with OPTIONS
+# (which hold /Q); the robot fails as soon as a dialog of the setup shows, and unless the run ends
+# with exit code CODE within MILLISECONDS.
+quiet_run() {
+    local script
+    script=$(printf '%s\n' "timeout $4" "start $5" "unattended $3" | e2e_script "$1")
+    e2e_robot "$script" "$2"
+}
+
 # install_batch_from_folders: copies the set's diskette folders side by side to C:\SETUPSRC and
 # runs setup.exe /B from the first: no page waits and no diskette is asked for.
 install_batch_from_folders() {
-    mkdir -p "$DRIVE_C/SETUPSRC"
-    cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
+    copy_set_to_folders
     local script
     script=$(e2e_script batch <<'ROBOT'
 timeout 60000

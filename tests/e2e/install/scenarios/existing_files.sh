@@ -9,8 +9,8 @@
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
-mkdir -p "$DRIVE_C/SETUPSRC" "$INSTALL_DIR/DATA"
-cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
+copy_set_to_folders
+mkdir -p "$INSTALL_DIR/DATA"
 echo "newer program" >"$INSTALL_DIR/TANDRIL.EXE"
 touch -d "2020-01-01 UTC" "$INSTALL_DIR/TANDRIL.EXE"
 echo "older readme" >"$INSTALL_DIR/README.TXT"

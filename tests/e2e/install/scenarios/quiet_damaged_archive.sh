@@ -25,13 +25,7 @@ archive="$SET_DIR/DISK01/PROGRAM.AR1"
 # The first member's stored bytes start after the part header and its entry header.
 damage_byte "$archive" $(( 8 + 346 + 1000 ))
 map_drive A "$SET_DIR/DISK01"
-script=$(e2e_script quiet <<'ROBOT'
-timeout 20000
-start /Q /L:C:\run.log
-unattended 7
-ROBOT
-)
-e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the quiet run did not end as damaged media"
+quiet_run quiet 'A:\setup.exe' 7 20000 '/Q /L:C:\run.log' || e2e_fail "the quiet run did not end as damaged media"
 expect_installed "$PRODUCT/doc/README.TXT" "$INSTALL_DIR/DOC/README.TXT"
 expect_absent "$INSTALL_DIR/TANDRIL.EXE" "$INSTALL_DIR/MORE.EXE"
 expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DOC"
@@ -43,13 +37,7 @@ expect_run_log "$DRIVE_C/run.log" \
     "^.{20}error: Cannot install files from 'PROGRAM\\.AR1': Archive file damaged \\(CRC Mismatch\\) .* -- answered Cancel Operation \\(quiet run\\)$" \
     '^.{20}outcome: damaged or unreadable media, exit code 7 '
 
-removal=$(e2e_script removal <<'ROBOT'
-timeout 20000
-start /U /Q /L:C:\remove.log
-unattended 0
-ROBOT
-)
-e2e_robot "$removal" 'A:\setup.exe' || e2e_fail "the quiet removal did not complete"
+quiet_run removal 'A:\setup.exe' 0 20000 '/U /Q /L:C:\remove.log' || e2e_fail "the quiet removal did not complete"
 expect_absent "$INSTALL_DIR/DOC/README.TXT" "$INSTALL_DIR/DOC"
 expect_run_log "$DRIVE_C/remove.log" \
     '^.{20}deleted C:\\TANDRIL\\DOC\\README\.TXT$' \

@@ -14,20 +14,14 @@ fi
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
-mkdir -p "$DRIVE_C/SETUPSRC" "$INSTALL_DIR"
-cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
+copy_set_to_folders
+mkdir -p "$INSTALL_DIR"
 mount -t tmpfs -o size=64k tandril-small "$INSTALL_DIR" || {
     echo "quiet_full_disk: skipped: cannot mount a small tmpfs"
     exit 77
 }
 E2E_BEFORE_CLEANUP='umount "$INSTALL_DIR"'
-script=$(e2e_script quiet <<'ROBOT'
-timeout 20000
-start /Q /L:C:\run.log
-unattended 8
-ROBOT
-)
-e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "the quiet run did not end as a write failure"
+quiet_run quiet 'C:\SETUPSRC\DISK01\setup.exe' 8 20000 '/Q /L:C:\run.log' || e2e_fail "the quiet run did not end as a write failure"
 expect_installed "$PRODUCT/bin/TANDRIL.EXE" "$INSTALL_DIR/TANDRIL.EXE"
 expect_installed "$PRODUCT/doc/README.TXT" "$INSTALL_DIR/README.TXT"
 expect_absent "$INSTALL_DIR/DATA/BIG.DAT"

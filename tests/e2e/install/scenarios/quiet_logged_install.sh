@@ -7,15 +7,8 @@
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
-mkdir -p "$DRIVE_C/SETUPSRC"
-cp -a "$SET_DIR"/DISK* "$DRIVE_C/SETUPSRC/"
-script=$(e2e_script quiet <<'ROBOT'
-timeout 60000
-start /Q /L:C:\run.log
-unattended 0
-ROBOT
-)
-e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "the quiet install did not complete"
+copy_set_to_folders
+quiet_run quiet 'C:\SETUPSRC\DISK01\setup.exe' 0 60000 '/Q /L:C:\run.log' || e2e_fail "the quiet install did not complete"
 check_standard_install "Morvek Quillon"
 expect_run_log "$DRIVE_C/run.log" \
     '^.{20}Morvek Tandril Setup started, command line: /Q /L:C:\\run\.log$' \
@@ -40,13 +33,8 @@ expect_run_log "$DRIVE_C/run.log" \
     '^.{20}registry: HKLM\\SOFTWARE\\Morvek\\Velumin: Root = "C:\\TANDRIL"$' \
     '^.{20}outcome: completed, exit code 0 '
 
-quiet=$(e2e_script unwritable-quiet <<'ROBOT'
-timeout 60000
-start /Q /L:C:\NO-SUCH-FOLDER\run.log
-unattended 0
-ROBOT
-)
-e2e_robot "$quiet" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "a run log that cannot be made stopped the quiet run"
+quiet_run unwritable-quiet 'C:\SETUPSRC\DISK01\setup.exe' 0 60000 '/Q /L:C:\NO-SUCH-FOLDER\run.log' ||
+    e2e_fail "a run log that cannot be made stopped the quiet run"
 unwritable=$(e2e_script unwritable <<'ROBOT'
 timeout 60000
 start /B /L:C:\NO-SUCH-FOLDER\run.log

@@ -9,13 +9,7 @@ source "$(dirname "$0")/../install_lib.sh"
 source "$(dirname "$0")/../standard_set.sh"
 [ -d "$SET_DIR/DISK02" ] || e2e_fail "the set should span diskettes"
 map_drive A "$SET_DIR/DISK01"
-script=$(e2e_script quiet <<'ROBOT'
-timeout 10000
-start /Q /L:C:\run.log
-unattended 6
-ROBOT
-)
-e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the quiet run did not end by itself"
+quiet_run quiet 'A:\setup.exe' 6 10000 '/Q /L:C:\run.log' || e2e_fail "the quiet run did not end by itself"
 expect_installed "$PRODUCT/bin/TANDRIL.EXE" "$INSTALL_DIR/TANDRIL.EXE"
 expect_log Program TANDRIL.EXE "0|1|0"
 expect_log destinations 0 '\TANDRIL|-1|C:\TANDRIL\'
