@@ -3,9 +3,12 @@
 small archives built here byte by byte (header layout as the reader expects it)."""
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+from entry_crc import entry_crc  # noqa: E402
 LH5 = os.path.join(HERE, "..", "tests", "unit", "archive", "fixtures", "lh5")
 EXPECTED = dict((line.split()[0], int(line.split()[1]))
                 for line in open(os.path.join(LH5, "expected.txt")))
@@ -13,19 +16,6 @@ EXPECTED = dict((line.split()[0], int(line.split()[1]))
 
 def lh5(name):
     return open(os.path.join(LH5, name + ".lh5"), "rb").read()
-
-
-def entry_crc(data):
-    table = []
-    for i in range(256):
-        c = i
-        for _ in range(8):
-            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
-        table.append(c)
-    crc = 0
-    for b in data:
-        crc = table[(crc ^ b) & 0xFF] ^ ((crc >> 6) & 0x00FFFFFF)
-    return crc
 
 
 def member(name, method, stored, content, continued=0, destination=0):

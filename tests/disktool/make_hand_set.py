@@ -8,18 +8,8 @@ import os
 import struct
 import sys
 
-
-def entry_crc(data):
-    table = []
-    for i in range(256):
-        c = i
-        for _ in range(8):
-            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
-        table.append(c)
-    crc = 0
-    for b in data:
-        crc = table[(crc ^ b) & 0xFF] ^ ((crc >> 6) & 0x00FFFFFF)
-    return crc
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from entry_crc import entry_crc  # noqa: E402
 
 
 def member(name, content, destination, continued=0, crc=None):
