@@ -176,6 +176,9 @@ then
 fi
 [ "$attempt" != 3 ] || fail "the robot's remove run: $(cat "$WORK/remove.log")"
 echo "the removal did not go as planned, once more: $(tail -1 "$WORK/remove.log")"
+# The removal the robot gave up on still shows its last page over the backdrop; it would cover
+# the next attempt's pages.
+wine taskkill /f /im setup.exe >/dev/null 2>&1 </dev/null || true
 done
 
 stage "an install from a damaged copy: the error dialog"
