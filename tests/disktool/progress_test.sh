@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # disktool's progress bar: under a pseudo-terminal build, check, test and extract draw a bar (bytes
-# done, total, rate) rewritten in place on one line; into a pipe they print only their normal
-# lines, the same ones. Also help, --version and the exit codes. Usage: SCRIPT DISKTOOL
+# done, total, rate) rewritten in place on one line of standard error; into a pipe, with standard
+# error elsewhere or with --quiet they print only their normal lines, the same ones. Also the
+# help made from each command's option table, --version, and the usage errors with their exit
+# code. Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
 WORK=$(mktemp -d)
@@ -45,14 +47,60 @@ for name in build check test extract; do
         fail "$name prints other lines on a terminal than into a pipe"
 done
 
+# The bar is drawn on standard error: with that elsewhere, or with --quiet, a terminal shows only
+# the normal lines.
+script -qfec "$(printf '%q ' "$DISKTOOL" test out/DISK01/DATA.AR1) 2>/dev/null" /dev/null > test-noerr.tty
+script -qfec "$(printf '%q ' "$DISKTOOL" test --quiet out/DISK01/DATA.AR1)" /dev/null > test-quiet.tty
+for name in test-noerr test-quiet; do
+    sed -i 's/\r$//' "$name.tty"
+    if grep -q $'\r\|\e' "$name.tty"; then fail "$name draws a bar: $(od -c "$name.tty" | head)"; fi
+    diff "$name.tty" test.pipe || fail "$name prints other lines"
+done
+
 # help, --version and the exit codes.
 "$DISKTOOL" --version | grep -qx 'disktool [0-9]*\.[0-9]*\.[0-9]*' || fail "--version"
-"$DISKTOOL" help check | grep -q '^usage: disktool check SETDIR' || fail "help check"
 "$DISKTOOL" help | grep -q 'Exit codes: 0' || fail "help"
-for usage in "help nosuch" "check" "check a b" "build onlyone" "nosuch"; do
+for command in build list test extract plan check; do
+    "$DISKTOOL" help $command > help.txt || fail "help $command"
+    grep -q "^usage: disktool $command " help.txt || fail "help $command has no usage line"
+    "$DISKTOOL" $command --help | cmp -s - help.txt || fail "$command --help differs from help $command"
+    "$DISKTOOL" $command -h > /dev/null || fail "$command -h"
+    # Every option the help lists is one the command takes: given with a value where the help
+    # shows one, none is an unknown option (the missing operands are the usage error).
+    grep -oE '^  --[a-z]+( [^ ]+)?' help.txt > options.txt
+    [ -s options.txt ] || fail "help $command lists no option"
+    while read -r option value; do
+        [ -n "$value" ] && value=1
+        # shellcheck disable=SC2086  # an empty value is no word
+        "$DISKTOOL" $command $option $value > /dev/null 2> err.txt && fail "$command $option ran without operands"
+        if grep -q 'unknown option' err.txt; then fail "help $command lists $option, which $command refuses"; fi
+        tr '\n' ' ' < err.txt | grep -qF "[$option" || fail "$command: usage line without $option"
+    done < options.txt
+done
+# Usage errors exit 2 and name what was wrong.
+while IFS='|' read -r call message; do
     status=0
     # shellcheck disable=SC2086  # the words of the call
-    "$DISKTOOL" $usage > /dev/null 2>&1 || status=$?
-    [ $status = 2 ] || fail "disktool $usage: exit $status, not 2"
-done
+    "$DISKTOOL" $call > /dev/null 2> err.txt || status=$?
+    [ $status = 2 ] || fail "disktool $call: exit $status, not 2"
+    grep -qF -- "$message" err.txt || fail "disktool $call: no '$message' in: $(cat err.txt)"
+done <<'CASES'
+frobnicate|unknown command 'frobnicate'
+--frobnicate|unknown option '--frobnicate'
+help nosuch|unknown command 'nosuch'
+check|missing SETDIR
+check a b|unexpected argument 'b'
+build onlyone|missing OUTDIR
+build m o --frob|unknown option --frob
+build m o -x|unknown option -x
+build m o --level 10|--level needs a number 1 to 9, not '10'
+build m o --jobs 0|--jobs needs a number 1 to 256, not '0'
+build m o --capacity 12k|--capacity needs a positive number, not '12k'
+build m o --capacity -5|--capacity needs a positive number, not '-5'
+build m o --capacity|--capacity needs a value (BYTES)
+build m o --images=yes|--images takes no value
+plan p --main|--main needs a value
+CASES
+# --name=value is --name value.
+"$DISKTOOL" build set.manifest out-eq --cluster=1 --quiet > /dev/null 2>&1 || fail "--cluster=1"
 echo "disktool progress: all checks passed"

@@ -1,7 +1,5 @@
 // disktool build MANIFEST OUTDIR: writes a diskette set (DISK01 ... DISKnn).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,19 +31,6 @@ const unsigned kProductExeText = 21;  // mvktd.exe
 int Fail(const std::string& message) {
     std::fprintf(stderr, "disktool build: %s\n", message.c_str());
     return 1;
-}
-
-int UsageError(const std::string& message) {
-    Fail(message);
-    return 2;
-}
-
-bool ParseSize(const char* text, std::uint64_t* value) {
-    char* end = nullptr;
-    unsigned long long n = std::strtoull(text, &end, 10);
-    if (!*text || *end || n == 0) return false;
-    *value = n;
-    return true;
 }
 
 std::string DisketteFolder(const std::string& outDir, int number) {
@@ -181,135 +166,164 @@ void WarnAboutEntries(const Manifest& manifest) {
                      LoadResourceString(kProductExeText).c_str());
 }
 
-}  // namespace
-
-int RunBuild(int argc, char** argv) {
-    std::vector<const char*> positional;
-    std::uint64_t capacity = 0, cluster = 0;
-    std::string setupProgram;
+// What the command line asks of a build.
+struct BuildRequest {
+    std::string manifestPath;
+    std::string outDir;
+    std::uint64_t capacity = 0;  // 0: the manifest's, or the default
+    std::uint64_t cluster = 0;
+    std::string setupProgram;  // empty: the manifest's, if any
     bool images = false;
-    int level = -1;
+    int level = 0;  // 0: the manifest's, or 6
     unsigned workers = 0;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (std::strcmp(arg, "--capacity") == 0 && hasValue) {
-            if (!ParseSize(argv[++i], &capacity))
-                return UsageError("--capacity needs a positive number");
-        } else if (std::strcmp(arg, "--cluster") == 0 && hasValue) {
-            if (!ParseSize(argv[++i], &cluster))
-                return UsageError("--cluster needs a positive number");
-        } else if (std::strcmp(arg, "--level") == 0 && hasValue) {
-            std::uint64_t n = 0;
-            if (!ParseSize(argv[++i], &n) || n > 9)
-                return UsageError("--level needs a number 1 to 9");
-            level = static_cast<int>(n);
-        } else if (std::strcmp(arg, "--jobs") == 0 && hasValue) {
-            std::uint64_t n = 0;
-            if (!ParseSize(argv[++i], &n) || n > 256)
-                return UsageError("--jobs needs a number 1 to 256");
-            workers = static_cast<unsigned>(n);
-        } else if (std::strcmp(arg, "--setup") == 0 && hasValue) {
-            setupProgram = AbsoluteHostPath(argv[++i]);
-        } else if (std::strcmp(arg, "--images") == 0) {
-            images = true;
-        } else if (arg[0] == '-' && arg[1] == '-') {
-            return UsageError(std::string("unknown option ") + arg);
-        } else {
-            positional.push_back(arg);
-        }
+};
+
+// A build from its manifest to the written set; each step returns false with `error` set.
+class SetBuild {
+  public:
+    explicit SetBuild(const BuildRequest& request) : request_(request) {}
+
+    // Reads the manifest and the setup program and settles the diskette space.
+    bool ReadInput();
+    // Packs the archive members into the spool, then places the files on diskettes and writes
+    // the profile, whose size depends on the layout.
+    bool PlanLayout();
+    // Writes the diskette folders, and their images when asked.
+    bool WriteSet();
+    // Prints what went where.
+    void Report() const;
+
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool Fail(const std::string& message) {
+        error_ = message;
+        return false;
     }
-    if (positional.size() != 2)
-        return UsageError(
-            "usage: disktool build MANIFEST OUTDIR [--capacity BYTES] [--cluster BYTES] "
-            "[--setup SETUP.EXE] [--images] [--level 1-9] [--jobs N]");
 
-    Manifest manifest;
-    std::string error;
-    if (!ReadManifest(positional[0], &manifest, &error))
-        return Fail(std::string(positional[0]) + ": " + error);
-    DiskSpace space;
-    if (manifest.capacity) space.capacity = manifest.capacity;
-    if (capacity) space.capacity = capacity;
-    if (manifest.clusterSize) space.clusterSize = manifest.clusterSize;
-    if (cluster) space.clusterSize = cluster;
-    if (setupProgram.empty() && !manifest.setupProgram.empty())
-        setupProgram = manifest.SourcePath(manifest.setupProgram);
+    const BuildRequest& request_;
+    Manifest manifest_;
+    DiskSpace space_;
+    std::string outDir_;
+    std::string setupProgram_, setupBytes_;
+    std::vector<SetUnit> units_;
+    std::vector<MemberSource> members_;
+    MemberSpool spool_;
+    int disketteCount_ = 0;
+    std::string error_;
+};
 
-    std::string outDir = AbsoluteHostPath(positional[1]);
+bool SetBuild::ReadInput() {
+    if (!ReadManifest(request_.manifestPath, &manifest_, &error_))
+        return Fail(request_.manifestPath + ": " + error_);
+    if (manifest_.capacity) space_.capacity = manifest_.capacity;
+    if (request_.capacity) space_.capacity = request_.capacity;
+    if (manifest_.clusterSize) space_.clusterSize = manifest_.clusterSize;
+    if (request_.cluster) space_.clusterSize = request_.cluster;
+    setupProgram_ = request_.setupProgram;
+    if (setupProgram_.empty() && !manifest_.setupProgram.empty())
+        setupProgram_ = manifest_.SourcePath(manifest_.setupProgram);
+
+    outDir_ = AbsoluteHostPath(request_.outDir);
     std::error_code failed;
-    if (fs::exists(outDir, failed) && !fs::is_empty(outDir, failed))
-        return Fail(outDir + " is not empty");
+    if (fs::exists(outDir_, failed) && !fs::is_empty(outDir_, failed))
+        return Fail(outDir_ + " is not empty");
+    if (!CollectUnits(manifest_, &units_, &members_, &error_)) return false;
+    if (!setupProgram_.empty() && !ReadHostFile(setupProgram_, &setupBytes_))
+        return Fail("cannot read " + setupProgram_);
+    WarnAboutEntries(manifest_);
+    return true;
+}
 
-    std::vector<SetUnit> units;
-    std::vector<MemberSource> members;
-    if (!CollectUnits(manifest, &units, &members, &error)) return Fail(error);
-    WarnAboutEntries(manifest);
-    fs::create_directories(outDir, failed);
-    if (failed) return Fail("cannot create " + outDir);
+bool SetBuild::PlanLayout() {
+    std::error_code failed;
+    fs::create_directories(outDir_, failed);
+    if (failed) return Fail("cannot create " + outDir_);
     PackOptions pack;
-    pack.zlibLevel = level >= 0 ? level : manifest.zlibLevel ? manifest.zlibLevel : 6;
-    pack.workers = workers;
-    pack.spoolFolder = outDir;
-    MemberSpool spool;
-    if (!spool.Pack(members, units, pack, &error)) return Fail(error);
-    std::string setupBytes;
-    if (!setupProgram.empty() && !ReadHostFile(setupProgram, &setupBytes))
-        return Fail("cannot read " + setupProgram);
+    pack.zlibLevel = request_.level        ? request_.level
+                     : manifest_.zlibLevel ? manifest_.zlibLevel
+                                           : 6;
+    pack.workers = request_.workers;
+    pack.spoolFolder = outDir_;
+    if (!spool_.Pack(members_, units_, pack, &error_)) return false;
 
     // The profile's size depends on the layout (diskette numbers): lay out with room for it and
     // grow the room until the written profile fits.
-    std::string firstFolder = DisketteFolder(outDir, 1);
+    std::string firstFolder = DisketteFolder(outDir_, 1);
     std::string profilePath = (fs::path(firstFolder) / kProfileName).string();
     fs::create_directories(firstFolder, failed);
     if (failed) return Fail("cannot create " + firstFolder);
-    std::uint64_t profileRoom = space.clusterSize;
-    int disketteCount = 0;
+    std::uint64_t profileRoom = space_.clusterSize;
     for (int attempt = 0;; ++attempt) {
-        space.reservedOnFirst =
-            (setupProgram.empty() ? 0 : SpaceFor(setupBytes.size(), space)) + profileRoom;
-        disketteCount = LayOut(units, space, &error);
-        if (disketteCount == 0) return Fail(error);
+        space_.reservedOnFirst =
+            (setupProgram_.empty() ? 0 : SpaceFor(setupBytes_.size(), space_)) + profileRoom;
+        disketteCount_ = LayOut(units_, space_, &error_);
+        if (disketteCount_ == 0) return false;
         fs::remove(profilePath, failed);
-        if (!WriteSetupProfile(profilePath, manifest, units, disketteCount))
+        if (!WriteSetupProfile(profilePath, manifest_, units_, disketteCount_))
             return Fail("cannot write " + profilePath);
-        std::uint64_t need = SpaceFor(fs::file_size(profilePath, failed), space);
+        std::uint64_t need = SpaceFor(fs::file_size(profilePath, failed), space_);
         if (need <= profileRoom) break;
         if (attempt == 8) return Fail("the profile does not settle on a size");
         profileRoom = need;
     }
-    if (!CheckDisketteNames(units, &error)) return Fail(error);
+    return CheckDisketteNames(units_, &error_);
+}
 
-    for (int d = 1; d <= disketteCount; ++d) {
-        fs::create_directories(DisketteFolder(outDir, d), failed);
-        if (failed) return Fail("cannot create " + DisketteFolder(outDir, d));
+bool SetBuild::WriteSet() {
+    std::error_code failed;
+    for (int d = 1; d <= disketteCount_; ++d) {
+        fs::create_directories(DisketteFolder(outDir_, d), failed);
+        if (failed) return Fail("cannot create " + DisketteFolder(outDir_, d));
     }
-    if (!setupProgram.empty() && !WriteHostFile((fs::path(firstFolder) / kSetupName).string(),
-                                                setupBytes.data(), setupBytes.size()))
+    std::string setupTarget = (fs::path(DisketteFolder(outDir_, 1)) / kSetupName).string();
+    if (!setupProgram_.empty() &&
+        !WriteHostFile(setupTarget, setupBytes_.data(), setupBytes_.size()))
         return Fail("cannot write the setup program");
-    for (const SetUnit& unit : units) {
+    for (const SetUnit& unit : units_) {
         for (const SetPart& part : unit.parts) {
             std::string target =
-                (fs::path(DisketteFolder(outDir, part.diskette)) / part.name).string();
+                (fs::path(DisketteFolder(outDir_, part.diskette)) / part.name).string();
             if (!unit.archive) {
-                if (!CopyPlainFile(unit, target, &error)) return Fail(error);
+                if (!CopyPlainFile(unit, target, &error_)) return false;
                 continue;
             }
-            if (!spool.WritePart(unit, part, target)) return Fail("cannot write " + target);
+            if (!spool_.WritePart(unit, part, target)) return Fail("cannot write " + target);
         }
     }
+    return !request_.images || WriteSetImages(outDir_, disketteCount_, manifest_, &error_);
+}
 
-    std::printf("%d diskette%s of %llu bytes in %s\n", disketteCount, disketteCount == 1 ? "" : "s",
-                static_cast<unsigned long long>(space.capacity), outDir.c_str());
-    for (const SetUnit& unit : units)
+void SetBuild::Report() const {
+    std::printf("%d diskette%s of %llu bytes in %s\n", disketteCount_,
+                disketteCount_ == 1 ? "" : "s", static_cast<unsigned long long>(space_.capacity),
+                outDir_.c_str());
+    for (const SetUnit& unit : units_)
         for (const SetPart& part : unit.parts)
             std::printf(
                 "  DISK%02d  %-14s %s\n", part.diskette, part.name.c_str(),
                 unit.archive ? (unit.Continues() ? "archive part" : "archive") : "plain file");
-    if (images) {
-        if (!WriteSetImages(outDir, disketteCount, manifest, &error)) return Fail(error);
-        for (int d = 1; d <= disketteCount; ++d)
+    if (request_.images)
+        for (int d = 1; d <= disketteCount_; ++d)
             std::printf("  DISK%02d.IMG 1.44 MB diskette image of DISK%02d\n", d, d);
-    }
+}
+
+}  // namespace
+
+int RunBuild(const ParsedArguments& arguments) {
+    BuildRequest request;
+    request.manifestPath = arguments.Operand(0);
+    request.outDir = arguments.Operand(1);
+    request.capacity = arguments.Count("--capacity");
+    request.cluster = arguments.Count("--cluster");
+    if (arguments.Has("--setup"))
+        request.setupProgram = AbsoluteHostPath(arguments.Text("--setup"));
+    request.images = arguments.Has("--images");
+    request.level = static_cast<int>(arguments.Count("--level"));
+    request.workers = static_cast<unsigned>(arguments.Count("--jobs"));
+
+    SetBuild build(request);
+    if (!build.ReadInput() || !build.PlanLayout() || !build.WriteSet()) return Fail(build.Error());
+    build.Report();
     return 0;
 }

@@ -2,8 +2,6 @@
 // diskette, or the images DISK01.IMG ...) against its own profile; exit 0 only when the set is
 // sound.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,43 +16,14 @@ namespace {
 
 const char kProfileName[] = "SETUP.ini";
 
-int CheckUsage() {
-    std::fprintf(stderr,
-                 "usage: disktool check SETDIR [--images] [--capacity BYTES] [--cluster BYTES]\n");
-    return 2;
-}
-
-bool ParseCount(const char* text, std::uint64_t* value) {
-    char* end = nullptr;
-    unsigned long long n = std::strtoull(text, &end, 10);
-    if (!*text || *end || n == 0) return false;
-    *value = n;
-    return true;
-}
-
 }  // namespace
 
-int RunCheck(int argc, char** argv) {
-    const char* setDir = nullptr;
+int RunCheck(const ParsedArguments& arguments) {
     DiskSpace space;
-    bool useImages = false;
-    for (int i = 0; i < argc; ++i) {
-        bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--capacity") == 0 && hasValue) {
-            if (!ParseCount(argv[++i], &space.capacity)) return CheckUsage();
-        } else if (std::strcmp(argv[i], "--cluster") == 0 && hasValue) {
-            if (!ParseCount(argv[++i], &space.clusterSize)) return CheckUsage();
-        } else if (std::strcmp(argv[i], "--images") == 0) {
-            useImages = true;
-        } else if (argv[i][0] == '-' || setDir) {
-            return CheckUsage();
-        } else {
-            setDir = argv[i];
-        }
-    }
-    if (!setDir) return CheckUsage();
-
-    std::string root = AbsoluteHostPath(setDir), error;
+    space.capacity = arguments.Count("--capacity", space.capacity);
+    space.clusterSize = arguments.Count("--cluster", space.clusterSize);
+    bool useImages = arguments.Has("--images");
+    std::string root = AbsoluteHostPath(arguments.Operand(0)), error;
     SetFolders folders;
     // A folder of diskette images: each is read back into a folder of its own and checked there.
     ScratchFolder copies;

@@ -1,9 +1,11 @@
-// The commands of disktool. Each takes the arguments after its own name and returns the exit code.
+// The commands of disktool. Each gets its parsed operands and options and returns the exit code.
 #pragma once
 
-int RunBuild(int argc, char** argv);    // build MANIFEST OUTDIR
-int RunList(int argc, char** argv);     // list ARCHIVE
-int RunTest(int argc, char** argv);     // test ARCHIVE
-int RunExtract(int argc, char** argv);  // extract ARCHIVE OUTDIR
-int RunPlan(int argc, char** argv);     // plan PROFILE [--main C:\DIR]
-int RunCheck(int argc, char** argv);    // check SETDIR
+#include "disktool/options.h"
+
+int RunBuild(const ParsedArguments& arguments);    // build MANIFEST OUTDIR
+int RunList(const ParsedArguments& arguments);     // list ARCHIVE
+int RunTest(const ParsedArguments& arguments);     // test ARCHIVE
+int RunExtract(const ParsedArguments& arguments);  // extract ARCHIVE OUTDIR
+int RunPlan(const ParsedArguments& arguments);     // plan PROFILE
+int RunCheck(const ParsedArguments& arguments);    // check SETDIR

@@ -7,24 +7,22 @@
 #include "disktool/error_text.h"
 #include "disktool/progress.h"
 
-int RunExtract(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: disktool extract ARCHIVE OUTDIR\n");
-        return 2;
-    }
-    std::filesystem::path outDir = AbsoluteHostPath(argv[1]);
+int RunExtract(const ParsedArguments& arguments) {
+    std::filesystem::path outDir = AbsoluteHostPath(arguments.Operand(1));
     std::error_code failed;
     std::filesystem::create_directories(outDir, failed);
     if (failed) {
         std::fprintf(stderr, "disktool extract: cannot create %s\n", outDir.string().c_str());
         return 1;
     }
-    return WalkArchive("extract", argv[0], [&](DisketteSetReader& reader, ArchiveEntry& entry) {
-        // Only the last name component is used; unsafe names are refused (CFileException 3).
-        std::string target = (outDir / entry.GetMemberFileName()).string();
-        entry.SetOutputPath(target.c_str());
-        reader.Extract(entry);
-        PrintLine(stdout, "%s\n", PrintableName(target).c_str());
-        return true;
-    });
+    return WalkArchive("extract", arguments.Operand(0),
+                       [&](DisketteSetReader& reader, ArchiveEntry& entry) {
+                           // Only the last name component is used; unsafe names are refused
+                           // (CFileException 3).
+                           std::string target = (outDir / entry.GetMemberFileName()).string();
+                           entry.SetOutputPath(target.c_str());
+                           reader.Extract(entry);
+                           PrintLine(stdout, "%s\n", PrintableName(target).c_str());
+                           return true;
+                       });
 }

@@ -1,103 +1,147 @@
 // disktool: builds diskette sets for Tandril Setup and inspects their archives and profiles.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "disktool/commands.h"
+#include "disktool/options.h"
+#include "disktool/progress.h"
 
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(int argc, char** argv);
-    const char* usage;
-    const char* help;  // what `disktool help NAME` adds to the usage
-};
+const OptionSpec kQuiet = {"--quiet", nullptr, "draw no progress bar, even on a terminal"};
+const OptionSpec kCapacity = {"--capacity", "BYTES",
+                              "bytes per diskette (default 1457664, what a formatted 1.44 MB "
+                              "diskette holds)",
+                              1, UINT64_MAX};
 
-const Command kCommands[] = {
-    {"build", RunBuild, "build MANIFEST OUTDIR   write a diskette set from a manifest",
-     "usage: disktool build MANIFEST OUTDIR [--capacity BYTES] [--cluster BYTES] [--setup "
-     "SETUP.EXE] [--images]\n\n"
+const CommandSpec kCommands[] = {
+    {"build",
+     {"MANIFEST", "OUTDIR"},
+     "write a diskette set from a manifest",
      "Writes OUTDIR/DISK01 ... DISKnn: the profile SETUP.ini, the setup program (--setup), the\n"
      "archives (cut into part files across diskettes) and the plain files the manifest names\n"
-     "(see MANIFEST.md). OUTDIR must be empty or absent.\n\n"
-     "  --capacity BYTES  bytes per diskette (default 1457664, what a formatted 1.44 MB\n"
-     "                    diskette holds)\n"
-     "  --cluster BYTES   files take whole clusters of this size (default 512)\n"
-     "  --setup FILE      copied to DISK01 as SETUP.EXE\n"
-     "  --images          also write DISK01.IMG ...: 1.44 MB FAT12 images with the diskettes'\n"
-     "                    labels (needs mtools: mformat, mcopy)\n"},
-    {"list", RunList, "list ARCHIVE            show the members of a (multi-part) archive",
-     "usage: disktool list ARCHIVE\n\n"
+     "(see disktool-manifest(5) or MANIFEST.md). OUTDIR must be empty or absent.",
+     {kCapacity,
+      {"--cluster", "BYTES", "files take whole clusters of this size (default 512)", 1, UINT64_MAX},
+      {"--setup", "FILE", "copied to DISK01 as SETUP.EXE (default: setup in [set])"},
+      {"--images", nullptr,
+       "also write DISK01.IMG ...: 1.44 MB FAT12 images with the diskettes' labels (needs "
+       "mtools: mformat, mcopy)"},
+      {"--level", "1-9", "zlib level of the compressed members (default 6, or level in [set])", 1,
+       9},
+      {"--jobs", "N", "members packed at once (default: one per core the process may use)", 1, 256},
+      kQuiet},
+     RunBuild},
+    {"list",
+     {"ARCHIVE"},
+     "show the members of a (multi-part) archive",
      "One line per member: name, expanded and stored size, method, destination, attributes, time\n"
-     "and CRC. Later parts are found beside the first or in the next diskette's folder.\n"},
-    {"test", RunTest, "test ARCHIVE            expand every member and check its CRC",
-     "usage: disktool test ARCHIVE\n\n"
-     "Expands every member into a scratch file and checks its entry CRC; one line per member.\n"},
-    {"extract", RunExtract, "extract ARCHIVE OUTDIR  expand the members with their time stamps",
-     "usage: disktool extract ARCHIVE OUTDIR\n\n"
+     "and CRC. Later parts are found beside the first or in the next diskette's folder.",
+     {kQuiet},
+     RunList},
+    {"test",
+     {"ARCHIVE"},
+     "expand every member and check its CRC",
+     "Expands every member into a scratch file and checks its entry CRC; one line per member.",
+     {kQuiet},
+     RunTest},
+    {"extract",
+     {"ARCHIVE", "OUTDIR"},
+     "expand the members with their time stamps",
      "Expands the members into OUTDIR with their time stamps and attributes. Only the last\n"
-     "component of a member name is used; unsafe names are refused.\n"},
-    {"plan", RunPlan, "plan PROFILE [--main C:\\DIR]  show what an install would do",
-     "usage: disktool plan PROFILE [--main C:\\DIR]\n\n"
+     "component of a member name is used; unsafe names are refused.",
+     {kQuiet},
+     RunExtract},
+    {"plan",
+     {"PROFILE"},
+     "show what an install would do",
      "Loads the profile with the setup's readers, puts destination 0 at --main (default: its\n"
      "relative directory on drive C), selects install type 2 and shows the destinations, groups,\n"
-     "targets, the source files in copy order and the progress total.\n"},
-    {"check", RunCheck, "check SETDIR            verify a diskette set against its profile",
-     "usage: disktool check SETDIR [--images] [--capacity BYTES] [--cluster BYTES]\n\n"
+     "targets, the source files in copy order and the progress total.",
+     {{"--main", "C:\\DIR", "the folder destination 0 resolves to"}},
+     RunPlan},
+    {"check",
+     {"SETDIR"},
+     "verify a diskette set against its profile",
      "Verifies the set in SETDIR (DISK01 ... folders, one folder holding every diskette, or the\n"
      "images DISK01.IMG ...) against its own profile with the setup's readers: files on their\n"
      "diskettes, archive parts, headers, every member expanded with its CRC checked, safe\n"
      "names, sizes and member counts, destinations, targets, names per folder, capacity. One\n"
-     "line per problem and a summary; exit 0 only when the set is sound.\n\n"
-     "  --images          read the images even where the folders lie beside them (needs mtools)\n"
-     "  --capacity BYTES  bytes per diskette (default 1457664)\n"
-     "  --cluster BYTES   cluster size for the capacity (default 512)\n"},
+     "line per problem and a summary; exit 0 only when the set is sound.",
+     {{"--images", nullptr,
+       "read the images even where the folders lie beside them (needs "
+       "mtools)"},
+      {"--capacity", "BYTES", "bytes per diskette (default 1457664)", 1, UINT64_MAX},
+      {"--cluster", "BYTES", "cluster size for the capacity (default 512)", 1, UINT64_MAX},
+      kQuiet},
+     RunCheck},
 };
 
-const char kExitCodes[] =
-    "\nExit codes: 0 done (check: the set is sound); 1 the command failed or found a problem;\n"
-    "2 a usage error.\n";
+const CommandSpec* FindCommand(const char* name) {
+    for (const CommandSpec& c : kCommands)
+        if (std::strcmp(name, c.name) == 0) return &c;
+    return nullptr;
+}
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: disktool COMMAND ARGS...\n");
-    for (const Command& c : kCommands)
-        std::fprintf(out, "  disktool %s\n", c.usage);
-    std::fprintf(out,
-                 "  disktool help COMMAND   more about one command\n"
-                 "  disktool --version      the version of disktool\n");
-}
-
-int Usage() {
-    PrintUsage(stderr);
-    return 2;
+    for (const CommandSpec& c : kCommands) {
+        std::string call = c.name;
+        for (const char* operand : c.operands)
+            call += std::string(" ") + operand;
+        if (!c.options.empty()) call += " [options]";
+        std::fprintf(out, "  disktool %-34s %s\n", call.c_str(), c.summary);
+    }
+    std::fprintf(out, "  disktool %-34s %s\n  disktool %-34s %s\n", "help [COMMAND]",
+                 "this text, or one command and its options", "--version",
+                 "the version of disktool");
 }
 
 int Help(int argc, char** argv) {
     if (argc == 0) {
         PrintUsage(stdout);
-        std::fputs(kExitCodes, stdout);
+        PrintExitCodes(stdout);
         return 0;
     }
-    for (const Command& c : kCommands)
-        if (argc == 1 && std::strcmp(argv[0], c.name) == 0) {
-            std::fputs(c.help, stdout);
-            std::fputs(kExitCodes, stdout);
-            return 0;
-        }
-    return Usage();
+    const CommandSpec* command = argc == 1 ? FindCommand(argv[0]) : nullptr;
+    if (!command) {
+        if (argc == 1)
+            std::fprintf(stderr, "disktool help: unknown command '%s'\n", argv[0]);
+        else
+            std::fprintf(stderr, "disktool help: one command at a time\n");
+        PrintUsage(stderr);
+        return 2;
+    }
+    PrintCommandHelp(*command, stdout);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const char* word = argv[1];
+    if (std::strcmp(word, "--version") == 0) {
         std::printf("disktool %s\n", DISKTOOL_VERSION);
         return 0;
     }
-    if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)
+    if (std::strcmp(word, "help") == 0 || std::strcmp(word, "--help") == 0 ||
+        std::strcmp(word, "-h") == 0)
         return Help(argc - 2, argv + 2);
-    for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
-    return Usage();
+    const CommandSpec* command = FindCommand(word);
+    if (!command) {
+        std::fprintf(stderr, "disktool: unknown %s '%s'\n", word[0] == '-' ? "option" : "command",
+                     word);
+        PrintUsage(stderr);
+        return 2;
+    }
+    ParsedArguments arguments;
+    int code = ParseArguments(*command, argc - 2, argv + 2, &arguments);
+    if (code >= 0) return code;
+    if (arguments.Has("--quiet")) SetProgressShown(false);
+    return command->run(arguments);
 }

@@ -160,8 +160,8 @@ class Parser {
     bool Group(const std::string& key, const std::vector<std::string>& fields) {
         ManifestGroup g;
         g.name = key;
-        g.first = Field(fields, 0);
-        g.second = Field(fields, 1);
+        g.title = Field(fields, 0);
+        g.description = Field(fields, 1);
         if (!Int(Field(fields, 2).empty() ? "1" : Field(fields, 2), &g.type1, "type-1 flag", 0,
                  1) ||
             !Int(Field(fields, 3).empty() ? "1" : Field(fields, 3), &g.type2, "type-2 flag", 0,

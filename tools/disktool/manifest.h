@@ -20,8 +20,10 @@ struct ManifestDiskette {
 
 struct ManifestGroup {
     std::string name;
-    std::string first;
-    std::string second;
+    // The two texts of the group's profile record (fields 0 and 1): a title and a description
+    // for the maker; the setup keeps them in the uninstall log and shows neither.
+    std::string title;
+    std::string description;
     int type1 = 0;
     int type2 = 0;
     int type3 = 0;

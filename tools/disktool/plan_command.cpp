@@ -2,7 +2,6 @@
 // resolves the destinations with destination 0 at the main directory, selects install type 2 and
 // shows what an install would do.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "disktool/commands.h"
@@ -76,31 +75,12 @@ void Print(const ProfileTables& t, const InstallPath& profile) {
                 static_cast<unsigned long>(t.sourceFiles.GetProgressTotal()));
 }
 
-int PlanUsage() {
-    std::fprintf(stderr, "usage: disktool plan PROFILE [--main C:\\DIR]\n");
-    return 2;
-}
-
 }  // namespace
 
-int RunPlan(int argc, char** argv) {
-    const char* profileArgument = nullptr;
-    std::string mainDir;
-    bool haveMain = false;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--main") == 0) {
-            if (i + 1 >= argc) return PlanUsage();
-            mainDir = argv[++i];
-            haveMain = true;
-        } else if (!profileArgument) {
-            profileArgument = argv[i];
-        } else {
-            return PlanUsage();
-        }
-    }
-    if (!profileArgument) return PlanUsage();
-
-    InstallPath profile = ProfilePathFor(profileArgument);
+int RunPlan(const ParsedArguments& arguments) {
+    std::string mainDir = arguments.Text("--main");
+    bool haveMain = arguments.Has("--main");
+    InstallPath profile = ProfilePathFor(arguments.Operand(0));
     ProfileTables tables;
     try {
         tables.Load(profile);

@@ -32,7 +32,8 @@ bool WriteSetupProfile(const std::string& path, const Manifest& manifest,
             put("diskettes", to_string(d.number), Join({d.label, d.second}));
     for (const ManifestGroup& g : manifest.groups)
         put("groups", g.name,
-            Join({g.first, g.second, to_string(g.type1), to_string(g.type2), to_string(g.type3)}));
+            Join({g.title, g.description, to_string(g.type1), to_string(g.type2),
+                  to_string(g.type3)}));
     for (const ManifestTarget& t : manifest.targets)
         put("targets", t.program,
             Join({to_string(t.iconIndex), to_string(t.hotKey), to_string(t.minimized), t.title,

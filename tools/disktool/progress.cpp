@@ -14,15 +14,20 @@
 namespace {
 
 bool barOnScreen = false;  // a bar is drawn on the current terminal line
+bool progressShown = true;
 
 void EraseBar() {
     if (!barOnScreen) return;
-    std::fputs("\r\033[K", stdout);
-    std::fflush(stdout);
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
     barOnScreen = false;
 }
 
 }  // namespace
+
+void SetProgressShown(bool shown) {
+    progressShown = shown;
+}
 
 std::string FormatBytes(double bytes) {
     static const char* const kUnits[] = {"B", "KB", "MB", "GB"};
@@ -38,7 +43,7 @@ std::string FormatBytes(double bytes) {
 
 ProgressBar::ProgressBar(std::uint64_t total)
     : total_(total),
-      enabled_(isatty(fileno(stdout)) != 0),
+      enabled_(progressShown && isatty(fileno(stderr)) != 0),
       start_(std::chrono::steady_clock::now()),
       lastDraw_(start_) {}
 
@@ -67,10 +72,10 @@ void ProgressBar::Draw(std::uint64_t done) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::string rate = seconds > 0 ? FormatBytes(static_cast<double>(done) / seconds) + "/s" : "";
-    std::printf("\r[%s] %s of %s  %s\033[K", bar.c_str(),
-                FormatBytes(static_cast<double>(done)).c_str(),
-                FormatBytes(static_cast<double>(total_)).c_str(), rate.c_str());
-    std::fflush(stdout);
+    std::fprintf(stderr, "\r[%s] %s of %s  %s\033[K", bar.c_str(),
+                 FormatBytes(static_cast<double>(done)).c_str(),
+                 FormatBytes(static_cast<double>(total_)).c_str(), rate.c_str());
+    std::fflush(stderr);
     barOnScreen = true;
 }
 

@@ -1,6 +1,7 @@
 // Progress of a long command on a terminal: a bar with the bytes done, the total and the rate, on
-// one line rewritten in place. When standard output is not a terminal nothing is drawn, so logs
-// hold only the command's normal lines.
+// one line of standard error rewritten in place. When standard error is not a terminal, or after
+// SetProgressShown(false) (--quiet), nothing is drawn, so logs and pipes hold only the command's
+// normal lines.
 #pragma once
 
 #include <chrono>
@@ -30,6 +31,9 @@ class ProgressBar {
     std::chrono::steady_clock::time_point lastDraw_;
     bool drawnOnce_ = false;
 };
+
+// Whether bars are drawn at all (on by default; a bar still needs a terminal on standard error).
+void SetProgressShown(bool shown);
 
 // Prints one normal line of output to `stream` (a printf format, the line end included), first
 // erasing a bar on the terminal; the bar comes back with its next update.

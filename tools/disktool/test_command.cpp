@@ -8,37 +8,34 @@
 #include "disktool/scratch_folder.h"
 #include "errors/setup_exceptions.h"
 
-int RunTest(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: disktool test ARCHIVE\n");
-        return 2;
-    }
+int RunTest(const ParsedArguments& arguments) {
     ScratchFolder scratch;
     int failures = 0;
-    int code = WalkArchive("test", argv[0], [&](DisketteSetReader& reader, ArchiveEntry& entry) {
-        entry.SetOutputPath(scratch.File().c_str());
-        try {
-            reader.Extract(entry);
-        } catch (CException* e) {
-            bool crcOnly =
-                e->IsKindOf(RuntimeClassOf<CMultiFileException>()) &&
-                static_cast<CMultiFileException*>(e)->m_cause == CMultiFileException::crcMismatch;
-            if (!crcOnly) {
-                entry.Abort();
+    int code = WalkArchive(
+        "test", arguments.Operand(0), [&](DisketteSetReader& reader, ArchiveEntry& entry) {
+            entry.SetOutputPath(scratch.File().c_str());
+            try {
+                reader.Extract(entry);
+            } catch (CException* e) {
+                bool crcOnly = e->IsKindOf(RuntimeClassOf<CMultiFileException>()) &&
+                               static_cast<CMultiFileException*>(e)->m_cause ==
+                                   CMultiFileException::crcMismatch;
+                if (!crcOnly) {
+                    entry.Abort();
+                    scratch.Clear();
+                    throw;
+                }
+                // After a CRC mismatch the reader stands at the next header: go on.
+                PrintLine(stdout, "FAILED  %s: %s\n", PrintableName(entry.Header().Name()).c_str(),
+                          DescribeAndDelete(e).c_str());
+                ++failures;
                 scratch.Clear();
-                throw;
+                return false;
             }
-            // After a CRC mismatch the reader stands at the next header: go on.
-            PrintLine(stdout, "FAILED  %s: %s\n", PrintableName(entry.Header().Name()).c_str(),
-                      DescribeAndDelete(e).c_str());
-            ++failures;
+            PrintLine(stdout, "OK      %s\n", PrintableName(entry.Header().Name()).c_str());
             scratch.Clear();
-            return false;
-        }
-        PrintLine(stdout, "OK      %s\n", PrintableName(entry.Header().Name()).c_str());
-        scratch.Clear();
-        return true;
-    });
+            return true;
+        });
     if (code == 0) std::printf("all members are intact\n");
     return code;
 }
