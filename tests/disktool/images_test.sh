@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # disktool build --images and check on images: the default capacity is the free space of a
 # formatted 1.44 MB image; the images hold the diskette folders' files (mdir lists them with their
-# sizes, mcopy reads back the same bytes) under the diskettes' labels cut to 11 characters; a full
+# sizes, mcopy reads back the same bytes) under the diskettes' labels cut to 11 characters, in
+# upper case, and fsck.fat finds each clean; a full
 # diskette fits its image; check reads a set of images back and finds the damage in one.
 # Usage: SCRIPT DISKTOOL
 set -euo pipefail
@@ -54,14 +55,17 @@ for n in 01 02 03; do
     mkdir "back$n"
     mcopy -m -n -i "$image" '::/*' "back$n/"
     diff -r "out/DISK$n" "back$n" || fail "$image does not read back the same bytes"
+    # An independent checker finds the file system clean: labels in mixed case (or none) are
+    # written the same, in upper case, to the boot sector and the root directory.
+    fsck.fat -n "$image" > fsck.log 2>&1 || fail "fsck.fat -n $image: $(cat fsck.log)"
 done
 [ "$(stat -c %Y back0*/readme.txt)" = "$(stat -c %Y src/readme.txt)" ] ||
     fail "readme.txt lost its time stamp"
-[ "$(mlabel -s -i out/DISK01.IMG ::)" = " Volume label is Tandril Dis (abbr=TANDRIL DIS)" ] ||
+[ "$(mlabel -s -i out/DISK01.IMG ::)" = " Volume label is TANDRIL DIS" ] ||
     fail "label of diskette 1: $(mlabel -s -i out/DISK01.IMG ::)"
 [ "$(mlabel -s -i out/DISK02.IMG ::)" = " Volume has no label" ] ||
     fail "label of diskette 2: $(mlabel -s -i out/DISK02.IMG ::)"
-[ "$(mlabel -s -i out/DISK03.IMG ::)" = " Volume label is Third (abbr=THIRD      )" ] ||
+[ "$(mlabel -s -i out/DISK03.IMG ::)" = " Volume label is THIRD      " ] ||
     fail "label of diskette 3: $(mlabel -s -i out/DISK03.IMG ::)"
 # Diskette 1 is full (its archive part runs to the last cluster) and still fits its image.
 [ "$(free_bytes out/DISK01.IMG)" -lt 512 ] || fail "diskette 1 is not full: $(free_bytes out/DISK01.IMG) bytes free"

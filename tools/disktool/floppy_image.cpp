@@ -18,7 +18,9 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 std::string VolumeLabelFor(const std::string& label) {
-    return label.substr(0, 11);
+    // DOS keeps a volume label in upper case, in the boot sector and in the root directory alike;
+    // mformat upper-cases only the root's copy, and checkers refuse labels that differ.
+    return AsciiUpper(label.substr(0, 11));
 }
 
 #ifdef _WIN32

@@ -8,7 +8,7 @@
 
 constexpr std::uint64_t kFloppyImageBytes = 1474560;  // 80 cylinders, 2 heads, 18 sectors of 512
 
-// A volume label holds 11 characters: the label cut to them.
+// A volume label holds 11 characters, in upper case: the label cut to them and upper-cased.
 std::string VolumeLabelFor(const std::string& label);
 
 // Runs a program found on PATH with `arguments` (no shell in between). True when it ran and
