@@ -1,10 +1,11 @@
 #include "engine/copy_engine.h"
 
-#include "engine/copy_environment.h"
 #include "engine/folder_cache.h"
 #include "engine/install_entry.h"
+#include "engine/install_services.h"
 #include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
+#include "profile/diskette_table.h"
 #include "profile/source_file_list.h"
 #include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
@@ -15,6 +16,33 @@ bool IsMediaFailure(const CException* e) {
            e->IsKindOf(RuntimeClassOf<CArchiveException>()) ||
            e->IsKindOf(RuntimeClassOf<CMultiFileException>()) ||
            e->IsKindOf(RuntimeClassOf<CZLibException>());
+}
+
+CopyStop StopOf(CopyFailure failure) {
+    switch (failure) {
+        case CopyFailure::media:
+            return CopyStop::mediaFailure;
+        case CopyFailure::destination:
+            return CopyStop::destinationFailure;
+        case CopyFailure::other:
+            break;
+    }
+    return CopyStop::otherFailure;
+}
+
+CopyUser& CopyUser::Nobody() {
+    class Nobody final : public CopyUser {
+        void ShowSourceFile(const std::string&) override {}
+        void ShowProgress(std::uint32_t, const InstallPath&, int) override {}
+        DisketteAnswer PromptForDiskette(const InstallPath&, int) override {
+            return DisketteAnswer::nobody;
+        }
+        bool AskContinue(CException*, const std::string&, CopyFailure) override { return false; }
+        bool ConfirmExit() override { return true; }
+        bool GoOn() override { return true; }
+    };
+    static Nobody nobody;
+    return nobody;
 }
 
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize) {
@@ -36,22 +64,25 @@ std::string GroupName(const SourceFile& file) {
 
 }  // namespace
 
-CopyEngine::CopyEngine(CopyEnvironment& environment, const CopyTables& tables)
-    : environment_(environment),
+CopyEngine::CopyEngine(CopyUser& user, InstallServices& services, const CopyTables& tables)
+    : user_(user),
+      services_(services),
       tables_(tables),
-      runLog_(tables.runLog != nullptr ? *tables.runLog : RunLog::Discard()) {}
+      runLog_(tables.runLog != nullptr ? *tables.runLog : RunLog::Discard()),
+      sourcePath_(tables.sourceFolder) {}
 
-CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
+CopyResult CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
-    filesNotInstalled_ = 0;
-    restartNeeded_ = false;
-    loggedFiles_ = false;
+    result_ = CopyResult();
+    result_.sourceFolder = sourcePath_.Text();
     FolderCache folders;
     UninstallLogWriter log(tables_.logPath);
-    const InstallContext context{*tables_.destinations, tables_.targets, environment_, folders,
-                                 log};
+    const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log};
     for (const auto& file : files) {
-        if (environment_.IsAborted()) return Outcome::stopped;
+        if (Stopped()) {
+            result_.end = CopyResult::End::stopped;
+            return result_;
+        }
         if (!file->IsSelected()) {
             runLog_.Note("skipped %s: its group %s is not selected", file->name.c_str(),
                          GroupName(*file).c_str());
@@ -59,19 +90,49 @@ CopyEngine::Outcome CopyEngine::Run(const SourceFileList& files) {
         }
         runLog_.Note("source %s (diskette %d, group %s)", file->name.c_str(),
                      static_cast<int>(file->disketteNumber), GroupName(*file).c_str());
-        environment_.ShowSourceFile(file->name);
+        user_.ShowSourceFile(file->name);
         InstallSource(*file, context);
     }
     // A Cancel pressed after the last block (small files have none) is answered at the end.
     AnswerCancelRequest();
-    return Outcome::completed;
+    return result_;
 }
 
 bool CopyEngine::AnswerCancelRequest() {
-    if (environment_.IsAborted()) return true;
-    if (!environment_.TakeCancelRequest() || !environment_.ConfirmExit()) return false;
-    environment_.SetAborted();
+    if (Stopped()) return true;
+    if (user_.GoOn() || !user_.ConfirmExit()) return false;
+    Stop(CopyStop::cancelled);
     return true;
+}
+
+void CopyEngine::Stop(CopyStop reason) {
+    if (result_.stop == CopyStop::none) result_.stop = reason;
+}
+
+bool CopyEngine::FindSourceFile(const std::string& name, int disketteNumber) {
+    lastPromptAnswer_ = DisketteAnswer::inserted;
+    if (::FindSourceFile(*this, name, disketteNumber)) return true;
+    bool nobody = lastPromptAnswer_ == DisketteAnswer::nobody;
+    const std::string* label =
+        tables_.diskettes != nullptr ? tables_.diskettes->GetLabel(disketteNumber) : nullptr;
+    runLog_.Note(
+        "diskette %d \"%s\" missing: %s is neither in %s nor in its numbered sibling "
+        "folder%s",
+        disketteNumber, label != nullptr ? label->c_str() : "", name.c_str(),
+        sourcePath_.Text().c_str(), nobody ? "" : "; the user refused it");
+    Stop(nobody ? CopyStop::disketteMissing : CopyStop::disketteRefused);
+    return false;
+}
+
+void CopyEngine::SetSourceDirectory(const std::string& directory) {
+    sourcePath_.SetDirectory(directory);
+    result_.sourceFolder = sourcePath_.Text();
+    runLog_.Note("source folder now %s", sourcePath_.Text().c_str());
+}
+
+bool CopyEngine::PromptForDiskette(const InstallPath& wanted, int disketteNumber) {
+    lastPromptAnswer_ = user_.PromptForDiskette(wanted, disketteNumber);
+    return lastPromptAnswer_ == DisketteAnswer::inserted;
 }
 
 void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& context) {
@@ -79,10 +140,8 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
     InstallPath path;
     destinationFailed_ = false;
     try {
-        if (!environment_.FindSourceFile(file.name, file.disketteNumber)) {
-            environment_.SetAborted();
-        } else {
-            path = environment_.GetSourcePath();
+        if (FindSourceFile(file.name, file.disketteNumber)) {
+            path = sourcePath_;
             path.SetFileName(file.name);
             if (file.kind == SourceFile::kPlainFile &&
                 file.destinationId == DestinationMap::kNotInstalledId) {
@@ -101,18 +160,18 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
         }
     } catch (CException* e) {
         if (e->IsKindOf(RuntimeClassOf<CUserException>())) {
-            // A read stopped by a confirmed cancel.
-            environment_.SetAborted();
+            // A read stopped by a confirmed cancel: the stop is noted already.
+            Stop(CopyStop::cancelled);
         } else {
             std::string fileName = path.IsEmpty() ? file.name : path.GetFileName();
             CopyFailure failure = destinationFailed_  ? CopyFailure::destination
                                   : IsMediaFailure(e) ? CopyFailure::media
                                                       : CopyFailure::other;
-            if (environment_.AskContinue(e, fileName, failure)) {
-                ++filesNotInstalled_;
+            if (user_.AskContinue(e, fileName, failure)) {
+                ++result_.filesNotInstalled;
                 runLog_.Note("not installed: the rest of %s", file.name.c_str());
             } else {
-                environment_.SetAborted();
+                Stop(StopOf(failure));
             }
         }
         e->Delete();
@@ -139,8 +198,7 @@ void CopyEngine::InstallArchive(const SourceFile& file, SourceReader& reader,
                                 const InstallContext& context) {
     InstallEntry entry(reader, GroupName(file), context);
     while (reader.ReadNextEntry(entry)) {
-        environment_.PumpMessages();
-        if (environment_.IsAborted()) break;
+        if (AnswerCancelRequest()) break;
         InstallMember(entry);
         FinishEntry(entry);
         entry.ResetFlags();
@@ -158,13 +216,13 @@ void CopyEngine::InstallMember(InstallEntry& entry) {
 
 void CopyEngine::FinishEntry(const InstallEntry& entry) {
     LogDecision(entry);
-    if (entry.decision != InstallEntry::Decision::skipped) loggedFiles_ = true;
-    if (entry.decision == InstallEntry::Decision::notPlaced) ++filesNotInstalled_;
-    if (entry.decision == InstallEntry::Decision::replaceAtRestart) restartNeeded_ = true;
+    if (entry.decision != InstallEntry::Decision::skipped) result_.loggedFiles = true;
+    if (entry.decision == InstallEntry::Decision::notPlaced) ++result_.filesNotInstalled;
+    if (entry.decision == InstallEntry::Decision::replaceAtRestart) result_.restartNeeded = true;
     const EntryHeader& header = entry.Header();
     bytesDone_ += header.expandedSize;
-    if (header.destinationId != DestinationMap::kNotInstalledId && !environment_.IsAborted())
-        environment_.ShowProgress(bytesDone_, entry.destinationPath, 100);
+    if (header.destinationId != DestinationMap::kNotInstalledId && !Stopped())
+        user_.ShowProgress(bytesDone_, entry.destinationPath, 100);
 }
 
 void CopyEngine::LogDecision(const InstallEntry& entry) {
@@ -193,13 +251,11 @@ void CopyEngine::LogDecision(const InstallEntry& entry) {
 }
 
 bool CopyEngine::OnSourceBlock(SourceReader& reader) {
-    if (environment_.IsAborted()) return false;
-    environment_.PumpMessages();
     if (AnswerCancelRequest()) return false;
     const InstallEntry* entry = reader.Member();
     if (entry != nullptr) {
         std::uint32_t written = static_cast<std::uint32_t>(entry->GetWriteCount());
-        environment_.ShowProgress(bytesDone_ + written, entry->destinationPath,
+        user_.ShowProgress(bytesDone_ + written, entry->destinationPath,
                                   CopyPercent(written, entry->Header().expandedSize));
     }
     return true;
@@ -209,10 +265,7 @@ bool CopyEngine::FindNextPart(const std::string& name, int disketteNumber, Insta
     // No diskette is asked for in an aborted run, nor before a pending Cancel is answered: a Yes
     // stops the read as at a block.
     if (AnswerCancelRequest()) AfxThrowUserException();
-    if (!environment_.FindSourceFile(name, disketteNumber)) {
-        environment_.SetAborted();
-        return false;
-    }
-    *path = environment_.GetSourcePath();
+    if (!FindSourceFile(name, disketteNumber)) return false;
+    *path = sourcePath_;
     return path->SetFileName(name);
 }

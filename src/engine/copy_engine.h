@@ -1,20 +1,27 @@
 // CopyEngine: the work of the copy page without its windows. It walks the source files in list
 // order, installs those of selected groups through a reader of its own for each, and keeps the
-// byte progress; what needs the platform or the user goes through its CopyEnvironment.
+// byte progress. What it shows or asks the user goes through a CopyUser, what it asks of the
+// platform through InstallServices; how the copy ended comes back as a CopyResult.
 //
-// A Cancel is answered at the next block of stored bytes (or, when no block is left, at the end
-// of the run): ConfirmExit, and on Yes the run is aborted. The block hook's answer then stops the
-// read, the codec and the member (whose temporary file goes), and no diskette is asked for.
+// A Cancel is answered at the next block of stored bytes or between members (or, when neither is
+// left, at the end of the run): ConfirmExit, and on Yes the copy stops. The block hook's answer
+// then stops the read, the codec and the member (whose temporary file goes), and no diskette is
+// asked for.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/copy_result.h"
+#include "engine/copy_user.h"
+#include "engine/find_source_file.h"
 #include "engine/source_reader.h"
 #include "paths/install_path.h"
 
-class CopyEnvironment;
+
 class DestinationMap;
+class DisketteTable;
+class InstallServices;
 class RunLog;
 class SourceFileList;
 class TargetMap;
@@ -24,6 +31,8 @@ struct SourceFile;
 struct CopyTables {
     const DestinationMap* destinations = nullptr;
     TargetMap* targets = nullptr;
+    const DisketteTable* diskettes = nullptr;  // names a missing diskette in the run log; may be null
+    InstallPath sourceFolder;                  // where source files are looked for first
     InstallPath logPath;
     RunLog* runLog = nullptr;  // told each source file and each member's decision; may be null
 };
@@ -31,37 +40,27 @@ struct CopyTables {
 // Percentage of a file written so far: written × 100 / size, 100 for an empty file, at most 100.
 int CopyPercent(std::uint32_t written, std::uint32_t expandedSize);
 
-class CopyEngine : private SourceReader::Host {
+class CopyEngine : private SourceReader::Host, private DisketteSource {
   public:
-    enum class Outcome {
-        completed,  // every source file was dealt with (the run may be aborted during the last)
-        stopped,    // the aborted flag stopped the walk before a further source file
-    };
-
-    CopyEngine(CopyEnvironment& environment, const CopyTables& tables);
+    CopyEngine(CopyUser& user, InstallServices& services, const CopyTables& tables);
     virtual ~CopyEngine() = default;
 
     // Installs every source file whose group is selected, in list order. The log's records go
     // through one writer for the run, closed when the run ends (also by an exception). A Cancel
     // still waiting at the end is answered before Run returns.
-    Outcome Run(const SourceFileList& files);
+    CopyResult Run(const SourceFileList& files);
 
-    // Answers a pending Cancel: ConfirmExit, and on Yes SetAborted. True when the run is aborted
-    // (by this answer or before).
+    // Answers a pending Cancel: ConfirmExit, and on Yes the copy stops. True when the copy is
+    // stopped (by this answer or before); Result() then says why.
     bool AnswerCancelRequest();
 
+    // How the copy has ended so far: what Run returned, with a later AnswerCancelRequest's stop.
+    const CopyResult& Result() const { return result_; }
     std::uint32_t BytesDone() const { return bytesDone_; }
-    // Source files and members that should have been installed and were not: a failure answered
-    // with Continue (the rest of that file), a new file that could not be put in place.
-    int FilesNotInstalled() const { return filesNotInstalled_; }
-    // A new file waits for the next system start to replace the existing one.
-    bool RestartNeeded() const { return restartNeeded_; }
-    // Records went into the uninstall log (a file was installed, kept or left to the restart).
-    bool LoggedFiles() const { return loggedFiles_; }
 
   private:
     // Makes the file reachable, then copies it or expands its members. Never throws: failures
-    // end in the aborted flag or in a question to the user.
+    // end in a stop or in a question to the user.
     void InstallSource(const SourceFile& file, const InstallContext& context);
     void CopyPlainFile(const SourceFile& file, SourceReader& reader, const InstallPath& path,
                        const InstallContext& context);
@@ -77,15 +76,28 @@ class CopyEngine : private SourceReader::Host {
     bool OnSourceBlock(SourceReader& reader) override;
     bool FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) override;
 
+    // The diskette search: the source folder, its numbered sibling, then the user. False (and the
+    // copy stopped) when the file cannot be reached.
+    bool FindSourceFile(const std::string& name, int disketteNumber);
+    // DisketteSource: the search's source folder, and the prompt through the user.
+    InstallPath GetSourcePath() const override { return sourcePath_; }
+    void SetSourceDirectory(const std::string& directory) override;
+    bool PromptForDiskette(const InstallPath& wanted, int disketteNumber) override;
+
+    // Keeps the first reason the copy stops for.
+    void Stop(CopyStop reason);
+    bool Stopped() const { return result_.Stopped(); }
+
     // The run log's line for a finished member.
     void LogDecision(const InstallEntry& entry);
 
-    CopyEnvironment& environment_;
+    CopyUser& user_;
+    InstallServices& services_;
     CopyTables tables_;
     RunLog& runLog_;
+    InstallPath sourcePath_;
+    DisketteAnswer lastPromptAnswer_{};
+    CopyResult result_;
     std::uint32_t bytesDone_ = 0;
-    int filesNotInstalled_ = 0;
-    bool restartNeeded_ = false;
-    bool loggedFiles_ = false;
     bool destinationFailed_ = false;  // the failure being handled lies on the destination side
 };

@@ -1,7 +1,7 @@
 #include "engine/install_entry.h"
 
 #include "archive/multi_file_reader.h"
-#include "engine/copy_environment.h"
+#include "engine/install_services.h"
 #include "engine/folder_cache.h"
 #include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
@@ -126,9 +126,9 @@ void InstallEntry::DecideAndCommit() {
     InstallPath existing = FindExisting();
     if (existing.IsEmpty()) {
         Commit(Decision::installed);
-    } else if (context_.environment.IsNewer(existing, temporaryPath)) {
+    } else if (context_.services.ShouldReplace(existing, temporaryPath)) {
         replaced = 1;
-        if (context_.environment.RemoveReplacedFile(existing))
+        if (context_.services.RemoveReplacedFile(existing))
             Commit(Decision::replaced);
         else
             KeepForRestart(existing);
@@ -155,7 +155,7 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
     // The old file is in use or protected: the system replaces it at the next start. Until then
     // the new file is not installed; the log says so.
     installed = 0;
-    if (!context_.environment.ReplaceAtRestart(temporaryPath, existing)) {
+    if (!context_.services.ReplaceAtRestart(temporaryPath, existing)) {
         decision = Decision::notPlaced;
         RemoveFileForcibly(temporaryPath);
         return;
@@ -172,7 +172,7 @@ void InstallEntry::RecordAndLink() {
     context_.log.Write(groupName_, destinationPath, header_.destinationId, installed != 0,
                        replaced != 0);
     if (header_.destinationId == DestinationMap::kSystemId)
-        context_.environment.AddSharedUse(destinationPath);
+        context_.services.AddSharedUse(destinationPath);
     if (context_.targets != nullptr) {
         Target* target = context_.targets->Find(GetMemberFileName());
         if (target != nullptr) target->programPath = destinationPath;

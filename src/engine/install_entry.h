@@ -15,7 +15,7 @@
 #include "archive/archive_entry.h"
 #include "paths/install_path.h"
 
-class CopyEnvironment;
+class InstallServices;
 class DestinationMap;
 class FolderCache;
 class MultiFileReader;
@@ -26,7 +26,7 @@ class UninstallLogWriter;
 struct InstallContext {
     const DestinationMap& destinations;
     TargetMap* targets;  // may be null: no target learns a path
-    CopyEnvironment& environment;
+    InstallServices& services;
     FolderCache& folders;
     UninstallLogWriter& log;
 };

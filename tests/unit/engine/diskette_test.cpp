@@ -11,15 +11,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The diskette search and the progress need the user alone: no file there meets an existing copy.
 class DisketteTest : public EngineTest {
   protected:
+    DisketteTest() { WithoutServices(); }
+
     // A single drive folder for the diskettes: DRIVE has no number, so nothing but the prompt can
     // bring the next diskette; the prompt "inserts" it by copying that diskette's folder there.
     void UseDrive() {
         InstallPath(dir / "DRIVE\\").MakeDirectory(false);
         Insert(1);
-        environment.sourcePath = dir / "DRIVE\\";
-        environment.onPrompt = [this](int number) {
+        sourceFolder = dir / "DRIVE\\";
+        user.onPrompt = [this](int number) {
             Insert(number);
             return true;
         };
@@ -56,16 +59,14 @@ TEST_F(DisketteTest, FilesAreTakenInDisketteOrderAndArchivesFollowTheirParts) {
     AddSourceFile("OTHER.TXT", SourceFile::kPlainFile, 5, 3, false, 0, extra);
     UseDrive();
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-    EXPECT_FALSE(environment.aborted);
-    EXPECT_TRUE(environment.asked.empty());
-    EXPECT_EQ(environment.shownFiles, (std::vector<std::string>{"ONE.TXT", "SPAN.1", "THREE.TXT"}));
+    EXPECT_FALSE(result.Stopped());
+    EXPECT_TRUE(user.asked.empty());
+    EXPECT_EQ(user.shownFiles, (std::vector<std::string>{"ONE.TXT", "SPAN.1", "THREE.TXT"}));
     // Diskette 1 was in the drive; 2 and 3 were asked for while BIG.BIN was read; THREE.TXT was
     // then on the diskette in the drive. The unselected group's file was never asked for.
-    EXPECT_EQ(environment.prompts, (std::vector<int>{2, 3}));
-    EXPECT_EQ(environment.found,
-              (std::vector<std::string>{"ONE.TXT", "SPAN.1", "SPAN.2", "SPAN.3", "THREE.TXT"}));
+    EXPECT_EQ(user.prompts, (std::vector<int>{2, 3}));
     EXPECT_EQ(dir.ReadFile("APP\\BIG.BIN"), big);
     EXPECT_EQ(dir.ReadFile("APP\\DATA\\ONE.TXT"), "one");
     EXPECT_EQ(dir.ReadFile("APP\\THREE.TXT"), "three");
@@ -73,24 +74,38 @@ TEST_F(DisketteTest, FilesAreTakenInDisketteOrderAndArchivesFollowTheirParts) {
     EXPECT_EQ(engine->BytesDone(), 3u + 5u + 30000u + 5u);
 }
 
-TEST_F(DisketteTest, RefusedDisketteAbortsWithoutQuestion) {
-    FileGroup& main = AddGroup("Main");
-    dir.WriteFile("SET\\DISK02\\TWO.TXT", "two");
-    dir.WriteFile("SET\\DISK02\\MORE.TXT", "more");
-    AddSourceFile("TWO.TXT", SourceFile::kPlainFile, 3, 2, false, 0, main);
-    AddSourceFile("MORE.TXT", SourceFile::kPlainFile, 4, 2, false, 0, main);
-    UseDrive();
-    int asked = 0;
-    environment.onPrompt = [&](int) {
-        ++asked;
-        return false;
-    };
+TEST_F(DisketteTest, RefusedOrMissingDisketteStopsWithoutQuestion) {
+    // Refused by the user, or nobody there to insert it: the copy stops and says which, and the
+    // run log names the diskette and where it was looked for.
+    for (bool nobody : {false, true}) {
+        SCOPED_TRACE(nobody ? "nobody there" : "refused");
+        StartOver(true);
+        FileGroup& main = AddGroup("Main");
+        dir.WriteFile("SET\\DISK02\\TWO.TXT", "two");
+        dir.WriteFile("SET\\DISK02\\MORE.TXT", "more");
+        AddSourceFile("TWO.TXT", SourceFile::kPlainFile, 3, 2, false, 0, main);
+        AddSourceFile("MORE.TXT", SourceFile::kPlainFile, 4, 2, false, 0, main);
+        UseDrive();
+        int asked = 0;
+        user.onPrompt = [&](int) {
+            ++asked;
+            return false;
+        };
+        if (nobody) WithoutUser();
+        runLog.lines.clear();
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
-    EXPECT_TRUE(environment.aborted);
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(environment.asked.empty());
-    EXPECT_TRUE(FilesIn("APP\\").empty());
+        EXPECT_EQ(RunCopy(), CopyResult::End::stopped);
+        EXPECT_EQ(result.stop, nobody ? CopyStop::disketteMissing : CopyStop::disketteRefused);
+        EXPECT_EQ(asked, nobody ? 0 : 1);
+        EXPECT_TRUE(user.asked.empty());
+        EXPECT_TRUE(FilesIn("YES\\").empty());
+        ASSERT_FALSE(runLog.lines.empty());
+        EXPECT_EQ(runLog.lines.back(),
+                  "diskette 2 \"\" missing: TWO.TXT is neither in " + dir / "DRIVE\\" +
+                      " nor in its numbered sibling folder" +
+                      (nobody ? "" : "; the user refused it"));
+        userInUse = &user;
+    }
 }
 
 TEST_F(DisketteTest, RefusedNextPartAbortsAndReportsTheTruncatedMember) {
@@ -99,14 +114,15 @@ TEST_F(DisketteTest, RefusedNextPartAbortsAndReportsTheTruncatedMember) {
     large.header.continued = 1;
     WriteArchive("SPAN.1", {large}, 1, {346 + 10000});
     UseDrive();
-    environment.onPrompt = [](int) { return false; };
+    user.onPrompt = [](int) { return false; };
     AddSourceFile("SPAN.1", SourceFile::kArchive, 20000, 1, true, 0, main);
 
     RunCopy();
 
-    EXPECT_TRUE(environment.aborted);
-    EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
-    ASSERT_EQ(environment.asked.size(), 1u);
+    // The refusal is why the copy stopped, though the cut member was asked about after it.
+    EXPECT_EQ(result.stop, CopyStop::disketteRefused);
+    EXPECT_EQ(user.prompts, (std::vector<int>{2}));
+    ASSERT_EQ(user.asked.size(), 1u);
     EXPECT_TRUE(FilesIn("APP\\").empty());
 }
 
@@ -148,15 +164,15 @@ TEST_P(CancelAtFirstBlockTest, ReadsNoFurtherBlockAndAsksForNoDiskette) {
     AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 2, false, 0, main);
     UseDrive();
     // Cancel pressed before the copy began: asked at the member's first block.
-    environment.cancelRequested = true;
+    user.cancelRequested = true;
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
+    EXPECT_EQ(RunCopy(), CopyResult::End::stopped);
 
-    EXPECT_EQ(environment.confirmations, 1);
-    EXPECT_TRUE(environment.aborted);
-    EXPECT_TRUE(environment.prompts.empty());
-    EXPECT_EQ(environment.found, (std::vector<std::string>{"SPAN.1"}));
-    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_EQ(user.confirmations, 1);
+    EXPECT_TRUE(result.Stopped());
+    EXPECT_TRUE(user.prompts.empty());
+    EXPECT_EQ(user.shownFiles, (std::vector<std::string>{"SPAN.1"}));
+    EXPECT_TRUE(user.asked.empty());
     // Neither the member, nor its temporary file, nor the later file.
     EXPECT_TRUE(FilesIn("APP\\").empty());
     EXPECT_EQ(LogRecord("Main", "BIG.BIN"), "");
@@ -179,20 +195,20 @@ TEST_F(DisketteTest, CancelWaitingAtThePartsEndIsAnsweredBeforeTheDiskette) {
         AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, true, 0, main);
         UseDrive();
         // Pressed after the first block was answered; the part ends before the next block.
-        environment.onProgress = [&] {
-            if (environment.percents.size() == 1) environment.cancelRequested = true;
+        user.onProgress = [&] {
+            if (user.percents.size() == 1) user.cancelRequested = true;
         };
 
         RunCopy();
 
-        EXPECT_EQ(environment.confirmations, 1);
-        EXPECT_EQ(environment.aborted, confirm);
-        EXPECT_TRUE(environment.asked.empty());
+        EXPECT_EQ(user.confirmations, 1);
+        EXPECT_EQ(result.Stopped(), confirm);
+        EXPECT_TRUE(user.asked.empty());
         if (confirm) {
-            EXPECT_TRUE(environment.prompts.empty());
+            EXPECT_TRUE(user.prompts.empty());
             EXPECT_TRUE(FilesIn(app).empty());
         } else {
-            EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
+            EXPECT_EQ(user.prompts, (std::vector<int>{2}));
             EXPECT_EQ(dir.ReadFile(app + "BIG.BIN"), noise);
         }
     }
@@ -206,7 +222,7 @@ TEST_F(DisketteTest, PlainFileNotCopiedStillNeedsItsDiskette) {
 
     RunCopy();
 
-    EXPECT_EQ(environment.prompts, (std::vector<int>{2}));
+    EXPECT_EQ(user.prompts, (std::vector<int>{2}));
     EXPECT_TRUE(FilesIn("APP\\").empty());
     EXPECT_EQ(engine->BytesDone(), 4u);
 }
@@ -220,8 +236,8 @@ TEST_F(DisketteTest, NumberedFoldersNeedNoPrompt) {
 
     RunCopy();
 
-    EXPECT_TRUE(environment.prompts.empty());
-    EXPECT_EQ(environment.sourcePath.Text(), DiskFolder(3));
+    EXPECT_TRUE(user.prompts.empty());
+    EXPECT_EQ(result.sourceFolder, DiskFolder(3));
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"AGAIN.TXT", "THREE.TXT"}));
 }
 
@@ -277,7 +293,7 @@ TEST(CopyPercent, Rules) {
         EXPECT_EQ(CopyPercent(c.written, c.size), c.percent) << c.written << "/" << c.size;
 }
 
-TEST_F(EngineTest, ProgressFollowsTheBytesOfTheCopy) {
+TEST_F(DisketteTest, ProgressFollowsTheBytesOfTheCopy) {
     FileGroup& main = AddGroup("Main");
     WriteArchive("A.1", {Member("FIRST.BIN", std::string(10000, 'a'), 0),
                          Member("SECOND.BIN", std::string(10000, 'b'), 0)});
@@ -285,15 +301,15 @@ TEST_F(EngineTest, ProgressFollowsTheBytesOfTheCopy) {
 
     RunCopy();
 
-    ASSERT_FALSE(environment.percents.empty());
-    for (int percent : environment.percents) {
+    ASSERT_FALSE(user.percents.empty());
+    for (int percent : user.percents) {
         EXPECT_GE(percent, 0);
         EXPECT_LE(percent, 100);
     }
     // The gauge ends at the total, the last file shown complete.
-    EXPECT_EQ(environment.lastPosition, 20000u);
-    EXPECT_EQ(environment.percents.back(), 100);
-    EXPECT_EQ(environment.lastDestination, dir / "APP\\SECOND.BIN");
+    EXPECT_EQ(user.lastPosition, 20000u);
+    EXPECT_EQ(user.percents.back(), 100);
+    EXPECT_EQ(user.lastDestination, dir / "APP\\SECOND.BIN");
 }
 
 }  // namespace

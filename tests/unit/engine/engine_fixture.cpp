@@ -7,7 +7,7 @@
 #include "profile/ini_file.h"
 #include "profile/profile_section.h"
 
-std::string FakeEnvironment::Describe(CException* e) {
+std::string FakeUser::Describe(CException* e) {
     std::string text = e->ClassName();
     if (e->IsKindOf(RuntimeClassOf<CXException>()))
         text += " " + std::to_string(static_cast<CXException*>(e)->m_cause);
@@ -24,26 +24,26 @@ EngineTest::EngineTest() {
     InstallPath(dir / "WINDOWS\\SYSTEM\\").MakeDirectory(true);
     for (int disk = 1; disk <= 3; ++disk)
         InstallPath(DiskFolder(disk)).MakeDirectory(true);
-    environment.sourcePath = DiskFolder(1);
-    MakeEngine();
+    sourceFolder = DiskFolder(1);
 }
 
-void EngineTest::MakeEngine() {
+CopyResult::End EngineTest::RunCopy() {
     CopyTables tables;
     tables.destinations = &destinations;
     tables.targets = &targets;
+    tables.sourceFolder = sourceFolder;
     tables.logPath = dir / "WINDOWS\\mvktd.log";
     tables.runLog = &runLog;
-    engine = std::make_unique<CopyEngine>(environment, tables);
+    engine = std::make_unique<CopyEngine>(*userInUse, *servicesInUse, tables);
+    result = engine->Run(files);
+    return result.end;
 }
 
 std::string EngineTest::StartOver(bool confirm) {
     std::string app = confirm ? "YES\\" : "NO\\";
     destinations.SetPath(0, dir / app);
-    environment = FakeEnvironment();
-    environment.sourcePath = DiskFolder(1);
-    environment.confirmExit = confirm;
-    MakeEngine();
+    user = FakeUser();
+    user.confirmExit = confirm;
     files = SourceFileList();
     return app;
 }
@@ -81,10 +81,6 @@ void EngineTest::WriteArchive(const std::string& name, const std::vector<TestMem
         from = to;
         part.back() = static_cast<char>(part.back() + 1);
     }
-}
-
-CopyEngine::Outcome EngineTest::RunCopy() {
-    return engine->Run(files);
 }
 
 std::string EngineTest::LogRecord(const std::string& group, const std::string& file) const {

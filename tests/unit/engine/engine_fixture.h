@@ -1,6 +1,7 @@
 // The setting of the copy engine tests: a temporary drive with a Windows and a System folder, the
-// product folder, diskette folders, the uninstall log, and a CopyEnvironment whose answers the
-// tests choose and whose calls they inspect.
+// product folder, diskette folders, the uninstall log, and fakes of the user and of the install
+// services whose answers the tests choose and whose calls they inspect. A test that needs only one
+// of them leaves the other out: no user (CopyUser::Nobody) or services that must not be called.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 
 #include "archive_test_support.h"
 #include "engine/copy_engine.h"
-#include "engine/copy_environment.h"
+#include "engine/copy_user.h"
+#include "engine/install_services.h"
 #include "engine/find_source_file.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -23,46 +25,9 @@
 #include "test_support/recording_log.h"
 #include "test_support/temp_dir.h"
 
-class FakeEnvironment : public CopyEnvironment, public DisketteSource {
+// The person at the screen, as the tests play it: answers they choose, calls they inspect.
+class FakeUser : public CopyUser {
   public:
-    // CopyEnvironment
-    InstallPath GetSourcePath() const override { return sourcePath; }
-    bool FindSourceFile(const std::string& name, int disketteNumber) override {
-        found.push_back(name);
-        return ::FindSourceFile(*this, name, disketteNumber);
-    }
-    bool IsAborted() const override { return aborted; }
-    void SetAborted() override { aborted = true; }
-    void PumpMessages() override {
-        if (onPump) onPump();
-    }
-    bool TakeCancelRequest() override {
-        bool requested = cancelRequested;
-        cancelRequested = false;
-        return requested;
-    }
-    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override {
-        asked.push_back(fileName + ": " + Describe(e));
-        failures.push_back(failure);
-        return continueAfterError;
-    }
-    bool ConfirmExit() override {
-        ++confirmations;
-        return confirmExit;
-    }
-    bool IsNewer(const InstallPath& existing, const InstallPath& fresh) override {
-        compared.push_back(existing.Text());
-        freshExistedWhenCompared = fresh.Exists();
-        return freshIsNewer;
-    }
-    void AddSharedUse(const InstallPath& file) override { sharedUses.push_back(file.Text()); }
-    bool RemoveReplacedFile(const InstallPath& existing) override {
-        return removeSucceeds && existing.Remove();
-    }
-    bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override {
-        restartReplacements.push_back(fresh.GetFileName() + ">" + existing.Text());
-        return restartSucceeds;
-    }
     void ShowSourceFile(const std::string& name) override {
         shownFiles.push_back(name);
         if (onSourceFile) onSourceFile(name);
@@ -74,26 +39,30 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
         percents.push_back(percent);
         if (onProgress) onProgress();
     }
-
-    // DisketteSource
-    void SetSourceDirectory(const std::string& directory) override {
-        sourcePath.SetDirectory(directory);
-    }
-    bool PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
+    DisketteAnswer PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
         prompts.push_back(disketteNumber);
-        if (onPrompt && !onPrompt(disketteNumber)) return false;
-        return wanted.Exists();
+        if (onPrompt && !onPrompt(disketteNumber)) return DisketteAnswer::refused;
+        return wanted.Exists() ? DisketteAnswer::inserted : DisketteAnswer::refused;
+    }
+    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override {
+        asked.push_back(fileName + ": " + Describe(e));
+        failures.push_back(failure);
+        return continueAfterError;
+    }
+    bool ConfirmExit() override {
+        ++confirmations;
+        return confirmExit;
+    }
+    bool GoOn() override {
+        if (onPump) onPump();
+        bool requested = cancelRequested;
+        cancelRequested = false;
+        return !requested;
     }
 
-    InstallPath sourcePath;
-    bool aborted = false;
     bool continueAfterError = true;
     bool confirmExit = true;
     bool cancelRequested = false;  // the Cancel button, answered by the engine
-    bool freshIsNewer = true;
-    bool freshExistedWhenCompared = false;
-    bool removeSucceeds = true;
-    bool restartSucceeds = true;
     int confirmations = 0;
     std::function<void()> onPump;
     std::function<void()> onProgress;
@@ -101,12 +70,8 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
     // Swaps the diskette; false refuses it.
     std::function<bool(int)> onPrompt;
 
-    std::vector<std::string> found;
     std::vector<std::string> asked;
     std::vector<CopyFailure> failures;  // where each failure asked about lies
-    std::vector<std::string> compared;
-    std::vector<std::string> sharedUses;
-    std::vector<std::string> restartReplacements;
     std::vector<std::string> shownFiles;
     std::vector<int> prompts;
     std::vector<int> percents;
@@ -116,6 +81,52 @@ class FakeEnvironment : public CopyEnvironment, public DisketteSource {
   private:
     // Class name and cause; the engine deletes the exception after asking.
     static std::string Describe(CException* e);
+};
+
+// The platform's install services with answers the tests choose.
+class FakeServices : public InstallServices {
+  public:
+    bool ShouldReplace(const InstallPath& existing, const InstallPath& fresh) override {
+        compared.push_back(existing.Text());
+        freshExistedWhenCompared = fresh.Exists();
+        return replaceExisting;
+    }
+    void AddSharedUse(const InstallPath& file) override { sharedUses.push_back(file.Text()); }
+    bool RemoveReplacedFile(const InstallPath& existing) override {
+        return removeSucceeds && existing.Remove();
+    }
+    bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override {
+        restartReplacements.push_back(fresh.GetFileName() + ">" + existing.Text());
+        return restartSucceeds;
+    }
+
+    bool replaceExisting = true;
+    bool freshExistedWhenCompared = false;
+    bool removeSucceeds = true;
+    bool restartSucceeds = true;
+    std::vector<std::string> compared;
+    std::vector<std::string> sharedUses;
+    std::vector<std::string> restartReplacements;
+};
+
+// Services for copies that never meet an existing file nor a shared one: any call is a failure.
+class UnusedServices : public InstallServices {
+  public:
+    bool ShouldReplace(const InstallPath& existing, const InstallPath&) override {
+        ADD_FAILURE() << "ShouldReplace " << existing.Text();
+        return false;
+    }
+    void AddSharedUse(const InstallPath& file) override {
+        ADD_FAILURE() << "AddSharedUse " << file.Text();
+    }
+    bool RemoveReplacedFile(const InstallPath& existing) override {
+        ADD_FAILURE() << "RemoveReplacedFile " << existing.Text();
+        return false;
+    }
+    bool ReplaceAtRestart(const InstallPath&, const InstallPath& existing) override {
+        ADD_FAILURE() << "ReplaceAtRestart " << existing.Text();
+        return false;
+    }
 };
 
 class EngineTest : public ::testing::Test {
@@ -132,12 +143,14 @@ class EngineTest : public ::testing::Test {
     // that go into the folders of consecutive diskettes (DISK01, DISK02, ...) from `firstDisk`.
     void WriteArchive(const std::string& name, const std::vector<TestMember>& members,
                       int firstDisk = 1, const std::vector<std::size_t>& cuts = {});
-    CopyEngine::Outcome RunCopy();
-    // A fresh engine over the same tables and environment.
-    void MakeEngine();
-    // Starts over for one answer to the exit question: a fresh environment that answers
-    // `confirm`, a fresh engine and list, and destination 0 in a folder of its own ("YES\" or
-    // "NO\"), which it returns.
+    // Runs a fresh engine over the tables with the user and services in use; keeps its result.
+    CopyResult::End RunCopy();
+    // The copy runs with nobody at the screen: a test that needs no prompts and no questions.
+    void WithoutUser() { userInUse = &CopyUser::Nobody(); }
+    // The copy must not need the install services.
+    void WithoutServices() { servicesInUse = &unusedServices; }
+    // Starts over for one answer to the exit question: a fresh user that answers `confirm`, a
+    // fresh list, and destination 0 in a folder of its own ("YES\" or "NO\"), which it returns.
     std::string StartOver(bool confirm);
 
     // The log record of a file in a group's section, or "" when there is none.
@@ -149,7 +162,13 @@ class EngineTest : public ::testing::Test {
     std::string DiskFolder(int number) const;
 
     TempDir dir;
-    FakeEnvironment environment;
+    FakeUser user;
+    FakeServices services;
+    UnusedServices unusedServices;
+    CopyUser* userInUse = &user;
+    InstallServices* servicesInUse = &services;
+    InstallPath sourceFolder;  // where the copy looks for source files first
+    CopyResult result;         // of the last RunCopy
     RecordingLog runLog;  // what the engine tells the run log
     DestinationMap destinations;
     FileGroupMap groups;

@@ -11,6 +11,20 @@
 
 namespace {
 
+// What becomes of a member against an existing copy is the install services' to say; nobody is
+// at the screen.
+class DecisionTest : public EngineTest {
+  protected:
+    DecisionTest() { WithoutUser(); }
+};
+
+// Failures, cancels and what is read past are the user's to answer; no member meets an existing
+// copy.
+class QuestionTest : public EngineTest {
+  protected:
+    QuestionTest() { WithoutServices(); }
+};
+
 const std::string kNew = "new bytes of the member";
 const std::string kOld = "old bytes";
 
@@ -29,7 +43,7 @@ struct DecisionCase {
     const char* expectedLine;  // the run log's line for the member, up to the path
 };
 
-TEST_F(EngineTest, MemberDecisions) {
+TEST_F(DecisionTest, MemberDecisions) {
     const DecisionCase cases[] = {
         {"no existing copy",
          false,
@@ -94,11 +108,11 @@ TEST_F(EngineTest, MemberDecisions) {
         destinations.SetPath(0, dir / app);
         InstallPath(dir / app).MakeDirectory(false);
         if (c.existing) dir.WriteFile(app + "TOOL.DLL", kOld);
-        environment = FakeEnvironment();
-        environment.sourcePath = DiskFolder(1);
-        environment.freshIsNewer = c.freshIsNewer;
-        environment.removeSucceeds = c.removeSucceeds;
-        environment.restartSucceeds = c.restartSucceeds;
+        services = FakeServices();
+        sourceFolder = DiskFolder(1);
+        services.replaceExisting = c.freshIsNewer;
+        services.removeSucceeds = c.removeSucceeds;
+        services.restartSucceeds = c.restartSucceeds;
         files = SourceFileList();
         const std::string section = "Case" + std::to_string(number);  // one section per case
         FileGroup& group = AddGroup(section);
@@ -106,10 +120,10 @@ TEST_F(EngineTest, MemberDecisions) {
         AddSourceFile("CASE.1", SourceFile::kArchive, static_cast<std::int32_t>(kNew.size()), 1,
                       false, 0, group);
 
-        EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
-        EXPECT_FALSE(environment.aborted);
-        EXPECT_EQ(engine->FilesNotInstalled(), c.expectedNotInstalled);
-        EXPECT_EQ(engine->RestartNeeded(), c.expectedRestart);
+        EXPECT_EQ(RunCopy(), CopyResult::End::completed);
+        EXPECT_FALSE(result.Stopped());
+        EXPECT_EQ(result.filesNotInstalled, c.expectedNotInstalled);
+        EXPECT_EQ(result.restartNeeded, c.expectedRestart);
         ASSERT_FALSE(runLog.lines.empty());
         EXPECT_EQ(runLog.lines.back().rfind(c.expectedLine + dir / (app + "TOOL.DLL"), 0), 0u)
             << runLog.lines.back();
@@ -117,9 +131,9 @@ TEST_F(EngineTest, MemberDecisions) {
         EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
         EXPECT_EQ(LogRecord(section, "TOOL.DLL"), c.expectedLog);
         if (c.existing) {
-            ASSERT_EQ(environment.compared.size(), 1u);
-            EXPECT_EQ(environment.compared[0], dir / (app + "TOOL.DLL"));
-            EXPECT_TRUE(environment.freshExistedWhenCompared);
+            ASSERT_EQ(services.compared.size(), 1u);
+            EXPECT_EQ(services.compared[0], dir / (app + "TOOL.DLL"));
+            EXPECT_TRUE(services.freshExistedWhenCompared);
         }
 
         std::vector<std::string> names = FilesIn(app);
@@ -133,30 +147,30 @@ TEST_F(EngineTest, MemberDecisions) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.expectedFiles);
         if (!c.removeSucceeds) {
-            ASSERT_EQ(environment.restartReplacements.size(), 1u);
-            EXPECT_NE(environment.restartReplacements[0].find(">" + dir / (app + "TOOL.DLL")),
+            ASSERT_EQ(services.restartReplacements.size(), 1u);
+            EXPECT_NE(services.restartReplacements[0].find(">" + dir / (app + "TOOL.DLL")),
                       std::string::npos);
         }
     }
 }
 
-TEST_F(EngineTest, SharedFileReplacedAtRestartLogsOnlyItsOwnName) {
+TEST_F(DecisionTest, SharedFileReplacedAtRestartLogsOnlyItsOwnName) {
     // The removal keeps System-directory files, and their replacements with them.
     dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", kOld);
-    environment.removeSucceeds = false;
+    services.removeSucceeds = false;
     FileGroup& group = AddGroup("Main");
     WriteArchive("MAIN.1", {Member("SHARED.DLL", kNew, DestinationMap::kSystemId)});
     AddSourceFile("MAIN.1", SourceFile::kArchive, 10, 1, false, 0, group);
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-    ASSERT_EQ(environment.restartReplacements.size(), 1u);
+    ASSERT_EQ(services.restartReplacements.size(), 1u);
     EXPECT_EQ(FilesIn("WINDOWS\\SYSTEM\\").size(), 2u);
     EXPECT_EQ(LogRecord("Main", "SHARED.DLL"), "-3|0|1");
     EXPECT_EQ(LogKeys("Main"), 1u);
 }
 
-TEST_F(EngineTest, InstalledFileTakesTheMembersTimeAndAttributes) {
+TEST_F(DecisionTest, InstalledFileTakesTheMembersTimeAndAttributes) {
     FileGroup& group = AddGroup("Main");
     TestMember member = Member("README.TXT", kNew, 1, true);
     member.header.modifiedTime = 1000000000;
@@ -174,7 +188,7 @@ TEST_F(EngineTest, InstalledFileTakesTheMembersTimeAndAttributes) {
     EXPECT_EQ(LogRecord("Main", "README.TXT"), "1|1|0");
 }
 
-TEST_F(EngineTest, FolderRemovedBetweenMembersIsMadeAgain) {
+TEST_F(QuestionTest, FolderRemovedBetweenMembersIsMadeAgain) {
     // The run ensures each destination folder once; a folder that has gone before a later member
     // is made again for it.
     FileGroup& group = AddGroup("Main");
@@ -182,21 +196,21 @@ TEST_F(EngineTest, FolderRemovedBetweenMembersIsMadeAgain) {
     AddSourceFile("MAIN.1", SourceFile::kArchive, 11, 1, false, 0, group);
     InstallPath first(dir / "APP\\A.TXT");
     bool removed = false;
-    environment.onPump = [&] {
+    user.onPump = [&] {
         if (!removed && first.Exists())
             removed = first.Remove() && InstallPath(dir / "APP\\").RemoveDir();
     };
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
     EXPECT_TRUE(removed);
-    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_TRUE(user.asked.empty());
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"B.TXT"}));
     EXPECT_EQ(dir.ReadFile("APP\\B.TXT"), "second");
     EXPECT_EQ(LogRecord("Main", "B.TXT"), "0|1|0");
 }
 
-TEST_F(EngineTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
+TEST_F(DecisionTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
     // A copy in both system folders: the Windows one is compared and replaced; the rename into
     // the System folder then meets the System copy, so the new file is not installed, the record
     // says so, and its temporary file is gone.
@@ -210,7 +224,7 @@ TEST_F(EngineTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
 
     RunCopy();
 
-    EXPECT_EQ(environment.compared, (std::vector<std::string>{dir / "WINDOWS\\SHARED.DLL",
+    EXPECT_EQ(services.compared, (std::vector<std::string>{dir / "WINDOWS\\SHARED.DLL",
                                                               dir / "WINDOWS\\SYSTEM\\ONLY.DLL"}));
     EXPECT_EQ(LogRecord("Shared", "SHARED.DLL"), "-3|0|1");
     EXPECT_EQ(LogRecord("Shared", "ONLY.DLL"), "-3|1|1");
@@ -219,13 +233,13 @@ TEST_F(EngineTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
     EXPECT_EQ(FilesIn("WINDOWS\\SYSTEM\\"),
               (std::vector<std::string>{"FRESH.DLL", "ONLY.DLL", "SHARED.DLL"}));
     // Every -3 file is counted, installed or not.
-    EXPECT_EQ(environment.sharedUses,
+    EXPECT_EQ(services.sharedUses,
               (std::vector<std::string>{dir / "WINDOWS\\SYSTEM\\SHARED.DLL",
                                         dir / "WINDOWS\\SYSTEM\\ONLY.DLL",
                                         dir / "WINDOWS\\SYSTEM\\FRESH.DLL"}));
 }
 
-TEST_F(EngineTest, MembersNotInstalledAreReadPast) {
+TEST_F(QuestionTest, MembersNotInstalledAreReadPast) {
     FileGroup& group = AddGroup("Main");
     std::string big(9000, 'b');
     WriteArchive("MAIN.1", {Member("A.TXT", "first", 0), Member("SKIP.TXT", big, -1, true),
@@ -234,7 +248,7 @@ TEST_F(EngineTest, MembersNotInstalledAreReadPast) {
 
     RunCopy();
 
-    EXPECT_TRUE(environment.asked.empty());
+    EXPECT_TRUE(user.asked.empty());
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
     EXPECT_EQ(dir.ReadFile("APP\\C.TXT"), "third");
     EXPECT_EQ(LogRecord("Main", "SKIP.TXT"), "");
@@ -246,7 +260,7 @@ TEST_F(EngineTest, MembersNotInstalledAreReadPast) {
     EXPECT_EQ(engine->BytesDone(), 5u + 9000u + 5u);
 }
 
-TEST_F(EngineTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
+TEST_F(QuestionTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
     FileGroup& group = AddGroup("Main");
     TestMember damaged = Member("BAD.TXT", std::string(6000, 'x'), 0);
     damaged.header.crc ^= 1;
@@ -260,21 +274,21 @@ TEST_F(EngineTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
     AddSourceFile("CUT.1", SourceFile::kArchive, 10, 1, false, 0, group);
     AddSourceFile("PLAIN.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-    EXPECT_EQ(environment.asked, (std::vector<std::string>{"BAD.1: CMultiFileException 5",
+    EXPECT_EQ(user.asked, (std::vector<std::string>{"BAD.1: CMultiFileException 5",
                                                            "CUT.1: CZLibException 4"}));
-    EXPECT_EQ(environment.failures,
+    EXPECT_EQ(user.failures,
               (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
     // Each Continue leaves the rest of its file out.
-    EXPECT_EQ(engine->FilesNotInstalled(), 2);
-    EXPECT_FALSE(environment.aborted);
+    EXPECT_EQ(result.filesNotInstalled, 2);
+    EXPECT_FALSE(result.Stopped());
     // The rest of the damaged archive is skipped; the next source file goes on.
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"GOOD.TXT", "PLAIN.TXT"}));
     EXPECT_EQ(LogRecord("Main", "BAD.TXT"), "");
 }
 
-TEST_F(EngineTest, FailuresOfTheDestinationAreToldFromThoseOfTheMedia) {
+TEST_F(QuestionTest, FailuresOfTheDestinationAreToldFromThoseOfTheMedia) {
     // Destination 1 names a folder where a plain file stands: no member can be written there. A
     // member name that cannot be a file name is the archive's fault.
     dir.WriteFile("BLOCKED", "a file, not a folder");
@@ -285,15 +299,15 @@ TEST_F(EngineTest, FailuresOfTheDestinationAreToldFromThoseOfTheMedia) {
     AddSourceFile("WRITE.1", SourceFile::kArchive, 10, 1, false, 0, group);
     AddSourceFile("NAME.1", SourceFile::kArchive, 10, 1, false, 0, group);
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-    EXPECT_EQ(environment.failures,
+    EXPECT_EQ(user.failures,
               (std::vector<CopyFailure>{CopyFailure::destination, CopyFailure::media}));
-    EXPECT_EQ(engine->FilesNotInstalled(), 2);
+    EXPECT_EQ(result.filesNotInstalled, 2);
     EXPECT_TRUE(FilesIn("APP\\").empty());
 }
 
-TEST_F(EngineTest, ArchiveEndingBeforeTheProfilesContentsAsks) {
+TEST_F(QuestionTest, ArchiveEndingBeforeTheProfilesContentsAsks) {
     FileGroup& group = AddGroup("Main");
     WriteArchive("FEWER.1", {Member("A.TXT", "first", 0)});
     WriteArchive("SMALLER.1", {Member("B.TXT", "second", 0)});
@@ -302,16 +316,16 @@ TEST_F(EngineTest, ArchiveEndingBeforeTheProfilesContentsAsks) {
     AddSourceFile("SMALLER.1", SourceFile::kArchive, 7, 1, false, 0, group, 1);
     AddSourceFile("EXACT.1", SourceFile::kArchive, 11, 1, false, 0, group, 2);
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+    EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-    EXPECT_EQ(environment.asked, (std::vector<std::string>{"FEWER.1: CFileException 14",
+    EXPECT_EQ(user.asked, (std::vector<std::string>{"FEWER.1: CFileException 14",
                                                            "SMALLER.1: CFileException 14"}));
-    EXPECT_EQ(environment.failures,
+    EXPECT_EQ(user.failures,
               (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "D.TXT"}));
 }
 
-TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
+TEST_F(QuestionTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
     FileGroup& group = AddGroup("Main");
     TestMember damaged = Member("BAD.TXT", "data", 0);
     damaged.header.crc ^= 1;
@@ -319,14 +333,14 @@ TEST_F(EngineTest, CancelOnFailureStopsBeforeTheNextSourceFile) {
     dir.WriteFile("SET\\DISK01\\PLAIN.TXT", "plain");
     AddSourceFile("BAD.1", SourceFile::kArchive, 10, 1, false, 0, group);
     AddSourceFile("PLAIN.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
-    environment.continueAfterError = false;
+    user.continueAfterError = false;
 
-    EXPECT_EQ(RunCopy(), CopyEngine::Outcome::stopped);
-    EXPECT_TRUE(environment.aborted);
+    EXPECT_EQ(RunCopy(), CopyResult::End::stopped);
+    EXPECT_EQ(result.stop, CopyStop::mediaFailure);
     EXPECT_TRUE(FilesIn("APP\\").empty());
 }
 
-TEST_F(EngineTest, CancelDuringLargeMember) {
+TEST_F(QuestionTest, CancelDuringLargeMember) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "confirmed" : "answered No");
         std::string app = StartOver(confirm);
@@ -337,29 +351,29 @@ TEST_F(EngineTest, CancelDuringLargeMember) {
         AddSourceFile("BIG.1", SourceFile::kArchive, 100005, 1, false, 0, group);
         AddSourceFile("NEXT.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
         int pumps = 0;
-        environment.onPump = [&] {
-            if (++pumps == 3) environment.cancelRequested = true;
+        user.onPump = [&] {
+            if (++pumps == 3) user.cancelRequested = true;
         };
 
-        CopyEngine::Outcome outcome = RunCopy();
+        CopyResult::End outcome = RunCopy();
 
-        EXPECT_EQ(environment.confirmations, 1);
-        EXPECT_EQ(environment.aborted, confirm);
+        EXPECT_EQ(user.confirmations, 1);
+        EXPECT_EQ(result.stop, confirm ? CopyStop::cancelled : CopyStop::none);
         std::vector<std::string> names = FilesIn(app);
         if (confirm) {
-            EXPECT_EQ(outcome, CopyEngine::Outcome::stopped);
+            EXPECT_EQ(outcome, CopyResult::End::stopped);
             EXPECT_TRUE(names.empty());
             EXPECT_EQ(LogRecord("Main", "BIG.BIN"), "");
-            EXPECT_TRUE(environment.asked.empty());
+            EXPECT_TRUE(user.asked.empty());
         } else {
-            EXPECT_EQ(outcome, CopyEngine::Outcome::completed);
+            EXPECT_EQ(outcome, CopyResult::End::completed);
             EXPECT_EQ(names, (std::vector<std::string>{"AFTER.TXT", "BIG.BIN", "NEXT.TXT"}));
             EXPECT_EQ(dir.ReadFile(app + "BIG.BIN"), SampleBytes(100000, 7, false));
         }
     }
 }
 
-TEST_F(EngineTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
+TEST_F(QuestionTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
     for (bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "confirmed" : "answered No");
         std::string app = StartOver(confirm);
@@ -369,22 +383,22 @@ TEST_F(EngineTest, CancelAfterTheLastBlockIsAnsweredAtTheEnd) {
         dir.WriteFile("SET\\DISK01\\LAST.TXT", "last");
         AddSourceFile("FIRST.TXT", SourceFile::kPlainFile, 5, 1, false, 0, group);
         AddSourceFile("LAST.TXT", SourceFile::kPlainFile, 4, 1, false, 0, group);
-        environment.onSourceFile = [&](const std::string& name) {
-            if (name == "LAST.TXT") environment.cancelRequested = true;
+        user.onSourceFile = [&](const std::string& name) {
+            if (name == "LAST.TXT") user.cancelRequested = true;
         };
 
-        EXPECT_EQ(RunCopy(), CopyEngine::Outcome::completed);
+        EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
-        EXPECT_EQ(environment.confirmations, 1);
-        EXPECT_EQ(environment.aborted, confirm);
+        EXPECT_EQ(user.confirmations, 1);
+        EXPECT_EQ(result.Stopped(), confirm);
         EXPECT_EQ(FilesIn(app), (std::vector<std::string>{"FIRST.TXT", "LAST.TXT"}));
         // Answered once: a later look finds nothing waiting.
         EXPECT_EQ(engine->AnswerCancelRequest(), confirm);
-        EXPECT_EQ(environment.confirmations, 1);
+        EXPECT_EQ(user.confirmations, 1);
     }
 }
 
-TEST_F(EngineTest, TargetsLearnTheInstalledPath) {
+TEST_F(DecisionTest, TargetsLearnTheInstalledPath) {
     FileGroup& group = AddGroup("Main");
     auto target = std::make_unique<Target>();
     target->name = "Tool.exe";
@@ -397,7 +411,7 @@ TEST_F(EngineTest, TargetsLearnTheInstalledPath) {
     EXPECT_EQ(added.programPath.Text(), dir / "APP\\TOOL.EXE");
 }
 
-TEST_F(EngineTest, MemberNamesThatEscapeAreRefused) {
+TEST_F(QuestionTest, MemberNamesThatEscapeAreRefused) {
     FileGroup& group = AddGroup("Main");
     const char* names[] = {"..", "CON", "NUL.TXT", "sub\\com3.log", "Lpt1"};
     for (const char* name : names) {
@@ -405,11 +419,11 @@ TEST_F(EngineTest, MemberNamesThatEscapeAreRefused) {
         WriteArchive("MAIN.1", {Member(name, "x", 0)});
         files = SourceFileList();
         AddSourceFile("MAIN.1", SourceFile::kArchive, 1, 1, false, 0, group);
-        environment.asked.clear();
+        user.asked.clear();
 
         RunCopy();
 
-        EXPECT_EQ(environment.asked, (std::vector<std::string>{"MAIN.1: CFileException 3"}));
+        EXPECT_EQ(user.asked, (std::vector<std::string>{"MAIN.1: CFileException 3"}));
         // Nothing written, no temporary file, nothing logged.
         EXPECT_TRUE(FilesIn("APP\\").empty());
         EXPECT_EQ(LogKeys("Main"), 0u);
