@@ -1,6 +1,6 @@
 #include "app/run_outcome.h"
 
-#include "engine/copy_environment.h"
+#include "engine/copy_result.h"
 #include "errors/setup_exceptions.h"
 
 const char* OutcomeText(RunOutcome outcome) {
@@ -33,13 +33,19 @@ RunOutcome CompletedOutcome(int filesNotInstalled, bool restartNeeded) {
     return RunOutcome::completed;
 }
 
-RunOutcome StopReasonOf(CopyFailure failure) {
-    switch (failure) {
-        case CopyFailure::media:
+RunOutcome StopReasonOf(CopyStop stop) {
+    switch (stop) {
+        case CopyStop::cancelled:
+        case CopyStop::disketteRefused:
+            return RunOutcome::cancelled;
+        case CopyStop::disketteMissing:
+            return RunOutcome::disketteMissing;
+        case CopyStop::mediaFailure:
             return RunOutcome::damagedMedia;
-        case CopyFailure::destination:
+        case CopyStop::destinationFailure:
             return RunOutcome::writeFailed;
-        case CopyFailure::other:
+        case CopyStop::none:
+        case CopyStop::otherFailure:
             break;
     }
     return RunOutcome::failed;

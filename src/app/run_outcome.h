@@ -4,7 +4,7 @@
 #pragma once
 
 class CException;
-enum class CopyFailure;
+enum class CopyStop;
 
 enum class RunOutcome : int {
     completed = 0,
@@ -32,8 +32,8 @@ const char* OutcomeText(RunOutcome outcome);
 // A run that goes to its end page: not-installed files outweigh a pending restart.
 RunOutcome CompletedOutcome(int filesNotInstalled, bool restartNeeded);
 
-// The stop reason of a copy failure the run does not go on after.
-RunOutcome StopReasonOf(CopyFailure failure);
+// The stop reason of a copy that stopped: a refused diskette counts as a Cancel.
+RunOutcome StopReasonOf(CopyStop stop);
 // The stop reason of an exception that ended a page's work: damaged media for the archive's, the
 // codecs' and a damaged profile's exceptions, failed for anything else.
 RunOutcome StopReasonOf(const CException* e);

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/run_log_file.h"
+#include "engine/copy_result.h"
 #include "engine/uninstall_log.h"
 #include "toolkit/run_log.h"
 #include "profile/destination_map.h"
@@ -26,71 +27,71 @@ SetupRun::SetupRun() = default;
 SetupRun::~SetupRun() = default;
 
 void SetupRun::CreateRunState() {
-    destinationMap = std::make_unique<DestinationMap>();
-    fileGroupMap = std::make_unique<FileGroupMap>();
-    targetMap = std::make_unique<TargetMap>();
-    sourceFiles = std::make_unique<SourceFileList>();
-    disketteTable = std::make_unique<DisketteTable>();
+    destinationMap_ = std::make_unique<DestinationMap>();
+    fileGroupMap_ = std::make_unique<FileGroupMap>();
+    targetMap_ = std::make_unique<TargetMap>();
+    sourceFiles_ = std::make_unique<SourceFileList>();
+    disketteTable_ = std::make_unique<DisketteTable>();
 
-    setupTitle = LoadResourceString(kSetupTitleText);
-    programGroup = LoadResourceString(kProgramGroupText);
-    productExe = LoadResourceString(kProductExeText);
-    displayName = LoadResourceString(kDisplayNameText);
+    setupTitle_ = LoadResourceString(kSetupTitleText);
+    programGroup_ = LoadResourceString(kProgramGroupText);
+    productExe_ = LoadResourceString(kProductExeText);
+    displayName_ = LoadResourceString(kDisplayNameText);
 
-    profilePath = std::make_unique<InstallPath>();
-    profilePath->SetToModuleFile();
-    profilePath->SetExtension("ini");
-    sourcePath = std::make_unique<InstallPath>(PathKind::ModuleDirectory);
-    logPath = std::make_unique<InstallPath>(PathKind::WindowsDirectory);
-    logPath->SetFileName(kLogFileName);
-    writeBack = true;
+    profilePath_ = std::make_unique<InstallPath>();
+    profilePath_->SetToModuleFile();
+    profilePath_->SetExtension("ini");
+    sourcePath_ = std::make_unique<InstallPath>(PathKind::ModuleDirectory);
+    logPath_ = std::make_unique<InstallPath>(PathKind::WindowsDirectory);
+    logPath_->SetFileName(kLogFileName);
+    writeBack_ = true;
 }
 
 void SetupRun::DeleteRunState() {
-    destinationMap.reset();
-    fileGroupMap.reset();
-    targetMap.reset();
-    sourceFiles.reset();
-    disketteTable.reset();
-    profilePath.reset();
-    sourcePath.reset();
-    logPath.reset();
+    destinationMap_.reset();
+    fileGroupMap_.reset();
+    targetMap_.reset();
+    sourceFiles_.reset();
+    disketteTable_.reset();
+    profilePath_.reset();
+    sourcePath_.reset();
+    logPath_.reset();
 }
 
 void SetupRun::ApplyCommandLine(const char* commandText) {
     CommandLine commandLine(commandText, '/');
     ParsedOptions options = ApplyOptions(commandLine);
     if (options.hasDirectory) {
-        sourcePath->SetDirectory(options.directory);
-        profilePath->SetDirectory(options.directory);
+        sourcePath_->SetDirectory(options.directory);
+        profilePath_->SetDirectory(options.directory);
     }
-    notifyThread = options.notifyThread;
+    notifyThread_ = options.notifyThread;
     if (options.removeMode) pages_ = &kRemovalPages;
-    if (options.batchMode) batchMode = true;
-    if (options.ignoreConditions) ignoreConditions = true;
-    if (options.quietMode) quietMode = true;
-    hasLogFile = options.hasLogFile;
-    logFile = options.logFile;
+    if (options.batchMode) batchMode_ = true;
+    if (options.ignoreConditions) ignoreConditions_ = true;
+    if (options.quietMode) quietMode_ = true;
+    hasLogFile_ = options.hasLogFile;
+    logFile_ = options.logFile;
 }
 
 int SetupRun::Start() {
-    if (RemoveMode()) *profilePath = logPath->Text();
+    if (RemoveMode()) *profilePath_ = logPath_->Text();
     RunLog& log = Log();
     log.Note("%s run: profile %s, source folder %s, uninstall log %s",
-             RemoveMode() ? "removal" : "install", profilePath->Text().c_str(),
-             sourcePath->Text().c_str(), logPath->Text().c_str());
+             RemoveMode() ? "removal" : "install", profilePath_->Text().c_str(),
+             sourcePath_->Text().c_str(), logPath_->Text().c_str());
     return pages_->firstId;
 }
 
 void SetupRun::OpenRunLog(const char* commandText) {
-    if (!hasLogFile) return;
-    log_ = std::make_unique<RunLogFile>(logFile);
-    log_->Note("%s started, command line: %s", setupTitle.c_str(),
+    if (!hasLogFile_) return;
+    log_ = std::make_unique<RunLogFile>(logFile_);
+    log_->Note("%s started, command line: %s", setupTitle_.c_str(),
                commandText != nullptr ? commandText : "");
     log_->Note("options: %s, batch %s, quiet %s, ignore conditions %s, notify thread %u",
-               RemoveMode() ? "remove" : "install", batchMode ? "yes" : "no",
-               quietMode ? "yes" : "no", ignoreConditions ? "yes" : "no",
-               static_cast<unsigned>(notifyThread));
+               RemoveMode() ? "remove" : "install", batchMode_ ? "yes" : "no",
+               quietMode_ ? "yes" : "no", ignoreConditions_ ? "yes" : "no",
+               static_cast<unsigned>(notifyThread_));
 }
 
 RunLog& SetupRun::Log() const {
@@ -99,19 +100,19 @@ RunLog& SetupRun::Log() const {
 
 void SetupRun::LogProfileRead() const {
     Log().Note("%s read: %u destinations, %u groups, %u targets, %u source files, %u diskettes",
-               profilePath->Text().c_str(), static_cast<unsigned>(destinationMap->GetCount()),
-               static_cast<unsigned>(fileGroupMap->GetCount()),
-               static_cast<unsigned>(targetMap->GetCount()),
-               static_cast<unsigned>(sourceFiles->GetCount()),
-               static_cast<unsigned>(disketteTable->GetCount()));
+               profilePath_->Text().c_str(), static_cast<unsigned>(destinationMap_->GetCount()),
+               static_cast<unsigned>(fileGroupMap_->GetCount()),
+               static_cast<unsigned>(targetMap_->GetCount()),
+               static_cast<unsigned>(sourceFiles_->GetCount()),
+               static_cast<unsigned>(disketteTable_->GetCount()));
 }
 
 void SetupRun::LogDestinations() const {
     RunLog& log = Log();
-    for (const auto& destination : *destinationMap)
+    for (const auto& destination : *destinationMap_)
         log.Note("destination %d: %s", static_cast<int>(destination->GetId()),
                  destination->GetPath());
-    for (const auto& group : *fileGroupMap)
+    for (const auto& group : *fileGroupMap_)
         log.Note("group %s: %s", group->name.c_str(),
                  group->selected != 0 ? "selected" : "not selected");
 }
@@ -119,36 +120,44 @@ void SetupRun::LogDestinations() const {
 void SetupRun::LogOutcome(bool started, int lastPageId) const {
     RunOutcome outcome = Outcome(started, lastPageId);
     Log().Note("outcome: %s, exit code %d (%d files not installed, restart %s)",
-               OutcomeText(outcome), ExitCodeOf(outcome), filesNotInstalled,
-               restartNeeded ? "needed" : "not needed");
+               OutcomeText(outcome), ExitCodeOf(outcome), filesNotInstalled_,
+               restartNeeded_ ? "needed" : "not needed");
 }
 
-void SetupRun::SetSourceDirectory(const std::string& directory) {
-    sourcePath->SetDirectory(directory);
+void SetupRun::SetLogPath(const std::string& path) {
+    *logPath_ = path;
+}
+
+void SetupRun::SetProfilePath(const std::string& path) {
+    *profilePath_ = path;
 }
 
 void SetupRun::SelectGroups(int installType) {
-    ::SelectGroups(*fileGroupMap, installType);
+    ::SelectGroups(*fileGroupMap_, installType);
 }
 
 void SetupRun::WriteBack() {
-    destinationMap->Save(*logPath);
-    fileGroupMap->Save(*logPath);
-    targetMap->Save(*logPath);
+    destinationMap_->Save(*logPath_);
+    fileGroupMap_->Save(*logPath_);
+    targetMap_->Save(*logPath_);
     // The removal deletes the items from the group they went into.
-    WriteProgramGroup(*logPath, programGroup);
+    WriteProgramGroup(*logPath_, programGroup_);
     Log().Note("uninstall log %s: destinations, groups, targets and program group \"%s\" written",
-               logPath->Text().c_str(), programGroup.c_str());
+               logPath_->Text().c_str(), programGroup_.c_str());
 }
 
 void SetupRun::SetProgramGroup(const std::string& name) {
-    if (name.empty() && batchMode) return;
-    programGroup = name;
+    if (name.empty() && batchMode_) return;
+    programGroup_ = name;
+}
+
+void SetupRun::ReadProgramGroupFrom(const InstallPath& log) {
+    programGroup_ = ReadProgramGroup(log, programGroup_);
 }
 
 InstallPath SetupRun::InstallDirectory() const {
     InstallPath directory;
-    if (const Destination* main = destinationMap->Lookup(0)) directory = main->GetPath();
+    if (const Destination* main = destinationMap_->Lookup(0)) directory = main->GetPath();
     return directory;
 }
 
@@ -158,8 +167,17 @@ void SetupRun::NoteStop(RunOutcome reason) {
     stopReason_ = reason;
 }
 
+void SetupRun::NoteCopyEnded(const CopyResult& result) {
+    filesNotInstalled_ += result.filesNotInstalled;
+    if (result.restartNeeded) restartNeeded_ = true;
+    if (!result.sourceFolder.empty()) *sourcePath_ = result.sourceFolder;
+    if (!result.Stopped()) return;
+    NoteStop(StopReasonOf(result.stop));
+    SetAborted();
+}
+
 RunOutcome SetupRun::Outcome(bool started, int lastPageId) const {
     if (!started) return RunOutcome::notStarted;
-    if (aborted || lastPageId == kNotInstalledPage) return stopReason_;
-    return CompletedOutcome(filesNotInstalled, restartNeeded);
+    if (aborted_ || lastPageId == kNotInstalledPage) return stopReason_;
+    return CompletedOutcome(filesNotInstalled_, restartNeeded_);
 }

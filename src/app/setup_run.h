@@ -18,6 +18,7 @@
 #include "app/run_outcome.h"
 #include "paths/install_path.h"
 
+struct CopyResult;
 class DestinationMap;
 class RunLog;
 class DisketteTable;
@@ -66,17 +67,24 @@ class SetupRun {
     // The run log's last line: the outcome and its exit code.
     void LogOutcome(bool started, int lastPageId) const;
 
-    void SetSourceDirectory(const std::string& directory);
+    // The uninstall log's place in place of the Windows directory's, and a profile other than the
+    // one beside the program (tests).
+    void SetLogPath(const std::string& path);
+    void SetProfilePath(const std::string& path);
     // Selects the file groups of an install type (kInstallType for every install).
     void SelectGroups(int installType);
     // Writes destinations, groups and targets, in that order, into the uninstall log, then the
     // Program Manager group of the run.
     void WriteBack();
-    void SetAborted() { aborted = true; }
+    // The run is abandoned: it ends as its first stop reason says, whatever page it ends on.
+    void SetAborted() { aborted_ = true; }
     // The Program Manager group the items go into. In batch mode an empty name keeps the current
     // one (the default group name), so a run that takes no input still names its group; a user's
     // empty choice is taken as it is.
     void SetProgramGroup(const std::string& name);
+    // A removal takes the group the install wrote into the uninstall log `log` (the current one
+    // when the log names none).
+    void ReadProgramGroupFrom(const InstallPath& log);
     // Destination 0, the product's main folder; an empty path when the table has none (an
     // uninstall log without it).
     InstallPath InstallDirectory() const;
@@ -85,7 +93,12 @@ class SetupRun {
     // answered to a damaged archive's question still reports the damage.
     void NoteStop(RunOutcome reason);
     // A source file or member that should have been installed and was not.
-    void NoteFileNotInstalled() { ++filesNotInstalled; }
+    void NoteFileNotInstalled() { ++filesNotInstalled_; }
+    // Files or folders of the run are left to the system to delete or replace at its next start.
+    void NoteRestartNeeded() { restartNeeded_ = true; }
+    // What the copy reports when it ends: the files it left out, a restart it needs, the source
+    // folder as its search left it, and why it stopped (the run is then aborted).
+    void NoteCopyEnded(const CopyResult& result);
     // How the run ended: notStarted when it never started; when it was aborted or ended on page
     // 116 the stop reason noted (failed when none was); otherwise CompletedOutcome.
     RunOutcome Outcome(bool started, int lastPageId) const;
@@ -93,34 +106,67 @@ class SetupRun {
         return ExitCodeOf(Outcome(started, lastPageId));
     }
 
-    std::string setupTitle;
-    std::string programGroup;
-    std::string displayName;
-    std::string productExe;
-    std::unique_ptr<DestinationMap> destinationMap;
-    std::unique_ptr<FileGroupMap> fileGroupMap;
-    std::unique_ptr<TargetMap> targetMap;
-    std::unique_ptr<SourceFileList> sourceFiles;
-    std::unique_ptr<DisketteTable> disketteTable;
-    std::unique_ptr<InstallPath> profilePath;
-    std::unique_ptr<InstallPath> sourcePath;
-    std::unique_ptr<InstallPath> logPath;
-    bool writeBack = false;
-    bool aborted = false;
-    std::uint32_t notifyThread = 0;
-    bool batchMode = false;
-    bool ignoreConditions = false;
-    // Nothing ever waits for a person: a missing diskette ends the run, an error question is
-    // answered Cancel, notices are not shown. Implies batchMode.
-    bool quietMode = false;
+    // The product texts of the string table.
+    const std::string& SetupTitle() const { return setupTitle_; }
+    const std::string& ProgramGroup() const { return programGroup_; }
+    const std::string& DisplayName() const { return displayName_; }
+    const std::string& ProductExe() const { return productExe_; }
+    // The five profile tables (from CreateRunState to DeleteRunState).
+    DestinationMap& Destinations() { return *destinationMap_; }
+    const DestinationMap& Destinations() const { return *destinationMap_; }
+    FileGroupMap& Groups() { return *fileGroupMap_; }
+    const FileGroupMap& Groups() const { return *fileGroupMap_; }
+    TargetMap& Targets() { return *targetMap_; }
+    const TargetMap& Targets() const { return *targetMap_; }
+    SourceFileList& SourceFiles() { return *sourceFiles_; }
+    const SourceFileList& SourceFiles() const { return *sourceFiles_; }
+    DisketteTable& Diskettes() { return *disketteTable_; }
+    const DisketteTable& Diskettes() const { return *disketteTable_; }
+    // The profile, the source folder and the uninstall log.
+    const InstallPath& ProfilePath() const { return *profilePath_; }
+    const InstallPath& SourcePath() const { return *sourcePath_; }
+    const InstallPath& LogPath() const { return *logPath_; }
+
+    // The tables go back into the uninstall log at the end of the copy.
+    bool WritesBack() const { return writeBack_; }
+    bool Aborted() const { return aborted_; }
+    // Option T: the thread told when the setup ends (0: none).
+    std::uint32_t NotifyThread() const { return notifyThread_; }
+    // Option B: pages that only move on are passed, and waiting pages take their OK.
+    bool BatchMode() const { return batchMode_; }
+    // Option I: unmet install conditions do not end the run.
+    bool IgnoreConditions() const { return ignoreConditions_; }
+    // Option Q: nothing ever waits for a person: a missing diskette ends the run, an error
+    // question is answered Cancel, notices are not shown. Implies batch mode.
+    bool QuietMode() const { return quietMode_; }
     // Option L: the file of the run log, when one is asked for.
-    bool hasLogFile = false;
-    std::string logFile;
-    // Files or folders of the run are left to the system to delete or replace at its next start.
-    bool restartNeeded = false;
-    int filesNotInstalled = 0;
+    const std::string& LogFile() const { return logFile_; }
+    bool RestartNeeded() const { return restartNeeded_; }
+    int FilesNotInstalled() const { return filesNotInstalled_; }
 
   private:
+    std::string setupTitle_;
+    std::string programGroup_;
+    std::string displayName_;
+    std::string productExe_;
+    std::unique_ptr<DestinationMap> destinationMap_;
+    std::unique_ptr<FileGroupMap> fileGroupMap_;
+    std::unique_ptr<TargetMap> targetMap_;
+    std::unique_ptr<SourceFileList> sourceFiles_;
+    std::unique_ptr<DisketteTable> disketteTable_;
+    std::unique_ptr<InstallPath> profilePath_;
+    std::unique_ptr<InstallPath> sourcePath_;
+    std::unique_ptr<InstallPath> logPath_;
+    bool writeBack_ = false;
+    bool aborted_ = false;
+    std::uint32_t notifyThread_ = 0;
+    bool batchMode_ = false;
+    bool ignoreConditions_ = false;
+    bool quietMode_ = false;
+    bool hasLogFile_ = false;
+    std::string logFile_;
+    bool restartNeeded_ = false;
+    int filesNotInstalled_ = 0;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
     bool stopNoted_ = false;

@@ -19,7 +19,7 @@ bool ConditionsPage::ShouldShow() {
 
 bool ConditionsPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
-    if (!Run().ignoreConditions) nextId = kNotInstalledPage;
+    if (!Run().IgnoreConditions()) nextId = kNotInstalledPage;
     return result;
 }
 

@@ -5,8 +5,7 @@
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
 #include "app/pages/insert_disk_dialog.h"
-#include "engine/win32/is_newer.h"
-#include "register/shared_dll_count.h"
+#include "app/pages/system_install_services.h"
 #include "errors/dialog/error_dialog.h"
 #include "profile/destination_map.h"
 #include "profile/source_file_list.h"
@@ -37,35 +36,42 @@ bool CopyPage::OnInitDialog() {
 
 int CopyPage::DoWork() {
     SetupRun& run = Run();
-    std::uint32_t total = run.sourceFiles->GetProgressTotal();
+    std::uint32_t total = run.SourceFiles().GetProgressTotal();
     gauge_.minimum = 1;
     gauge_.maximum = total < 1 ? 1 : total;
     gauge_.SetPos(0, false);
 
     CopyTables tables;
-    tables.destinations = run.destinationMap.get();
-    tables.targets = run.targetMap.get();
-    tables.logPath = *run.logPath;
+    tables.destinations = &run.Destinations();
+    tables.targets = &run.Targets();
+    tables.diskettes = &run.Diskettes();
+    tables.sourceFolder = run.SourcePath();
+    tables.logPath = run.LogPath();
     tables.runLog = &run.Log();
-    CopyEngine engine(*this, tables);
-    CopyEngine::Outcome outcome = engine.Run(*run.sourceFiles);
-    run.filesNotInstalled += engine.FilesNotInstalled();
-    if (engine.RestartNeeded()) run.restartNeeded = true;
+    SystemInstallServices services(run.Log());
+    CopyEngine engine(*this, services, tables);
+    CopyResult result = engine.Run(run.SourceFiles());
+    run.NoteCopyEnded(result);
     Repaint();
-    if (outcome == CopyEngine::Outcome::stopped) {
+    if (result.end == CopyResult::End::stopped) {
         // The log lists what was installed so far; with the tables beside it a removal finds it.
-        if (run.writeBack && engine.LoggedFiles()) run.WriteBack();
+        if (run.WritesBack() && result.loggedFiles) run.WriteBack();
         return kNotInstalledPage;
     }
 
     CreateProgramItems(run);
-    if (run.writeBack) run.WriteBack();
+    if (run.WritesBack()) run.WriteBack();
     // The page leaves the screen without looking at its messages again: a Cancel still in the
     // queue, or pressed while the items were made, is answered now.
     ::PumpMessages();
-    // An abort during the last source file (a refused diskette, a cancel, Cancel Operation)
-    // still ends the run as not installed.
-    if (engine.AnswerCancelRequest()) nextId = kNotInstalledPage;
+    // A stop during the last source file (a refused diskette, a cancel, Cancel Operation) still
+    // ends the run as not installed.
+    if (result.Stopped()) return kNotInstalledPage;
+    if (engine.AnswerCancelRequest()) {
+        run.NoteStop(StopReasonOf(engine.Result().stop));
+        run.SetAborted();
+        return kNotInstalledPage;
+    }
     return nextId;
 }
 
@@ -75,88 +81,45 @@ void CopyPage::OnCancel() {
     cancelRequested_ = true;
 }
 
-bool CopyPage::TakeCancelRequest() {
-    bool requested = cancelRequested_;
-    cancelRequested_ = false;
-    return requested;
-}
-
-InstallPath CopyPage::GetSourcePath() const {
-    return *Run().sourcePath;
-}
-
-bool CopyPage::FindSourceFile(const std::string& name, int disketteNumber) {
-    Repaint();
-    SetupRun& run = Run();
-    if (::FindSourceFile(run, name, disketteNumber)) return true;
-    // The user refused the diskette, or a quiet run found it nowhere.
-    const std::string* label = run.disketteTable->GetLabel(disketteNumber);
-    run.Log().Note(
-        "diskette %d \"%s\" missing: %s is neither in %s nor in its numbered sibling "
-        "folder%s",
-        disketteNumber, label != nullptr ? label->c_str() : "", name.c_str(),
-        run.sourcePath->Text().c_str(), run.quietMode ? "" : "; the user refused it");
-    run.NoteStop(run.quietMode ? RunOutcome::disketteMissing : RunOutcome::cancelled);
-    return false;
-}
-
-bool CopyPage::IsAborted() const {
-    return Run().aborted;
-}
-
-void CopyPage::SetAborted() {
-    Run().SetAborted();
-}
-
-void CopyPage::PumpMessages() {
+bool CopyPage::GoOn() {
     // Asked every 4096 bytes; looking at the queue costs a round trip to the window system, far
     // more than a block, so it is looked at every kPumpInterval milliseconds: as responsive to the
     // user, and the copy runs at the speed of the disk.
     DWORD now = GetTickCount();
-    if (now - lastPump_ < kPumpInterval) return;
-    lastPump_ = now;
-    ::PumpMessages();
+    if (now - lastPump_ >= kPumpInterval) {
+        lastPump_ = now;
+        ::PumpMessages();
+    }
+    bool requested = cancelRequested_;
+    cancelRequested_ = false;
+    return !requested;
 }
 
-bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailure failure) {
+DisketteAnswer CopyPage::PromptForDiskette(const InstallPath& wanted, int disketteNumber) {
+    Repaint();
+    SetupRun& run = Run();
+    // Nobody is there to insert it.
+    if (run.QuietMode()) return DisketteAnswer::nobody;
+    InsertDiskDialog dialog(nullptr, run, wanted, disketteNumber);
+    return dialog.DoModal() == IDOK ? DisketteAnswer::inserted : DisketteAnswer::refused;
+}
+
+bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailure) {
     Repaint();
     SetupRun& run = Run();
     // A quiet run answers as Cancel would: nobody is there to decide.
-    bool goOn = !run.quietMode && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
-    const char* answer = goOn            ? "answered Continue Operation"
-                         : run.quietMode ? "answered Cancel Operation (quiet run)"
-                                         : "answered Cancel Operation";
+    bool goOn = !run.QuietMode() && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+    const char* answer = goOn              ? "answered Continue Operation"
+                         : run.QuietMode() ? "answered Cancel Operation (quiet run)"
+                                           : "answered Cancel Operation";
     LogError(run, kCannotInstallMessage, FormatRunMessage(kCannotInstallMessage, fileName.c_str()),
              e, answer);
-    if (goOn) return true;
-    run.NoteStop(StopReasonOf(failure));
-    return false;
+    return goOn;
 }
 
 bool CopyPage::ConfirmExit() {
     Repaint();
-    if (!InstallPage::ConfirmExit()) return false;
-    Run().NoteStop(RunOutcome::cancelled);
-    return true;
-}
-
-bool CopyPage::IsNewer(const InstallPath& existing, const InstallPath& fresh) {
-    return ::IsNewer(existing, fresh);
-}
-
-void CopyPage::AddSharedUse(const InstallPath& file) {
-    SharedDllCount count(file.Text());
-    count.Increment();
-    Run().Log().Note("registry: SharedDLLs %s raised by one", file.Text().c_str());
-}
-
-bool CopyPage::RemoveReplacedFile(const InstallPath& existing) {
-    return existing.Remove();
-}
-
-bool CopyPage::ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) {
-    return MoveFileExA(fresh, existing, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) !=
-           FALSE;
+    return InstallPage::ConfirmExit();
 }
 
 void CopyPage::ShowSourceFile(const std::string& name) {

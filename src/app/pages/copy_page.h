@@ -1,8 +1,9 @@
 // CopyPage (page 108, "Morvek System Tandril Setup"): installs the product's files. Its work walks
 // the source files with a CopyEngine, showing the source file (1008), the destination file with
 // its percentage (1009) and the byte progress (gauge 1010); then it creates the program items and
-// writes the tables back into the uninstall log. Cancel only leaves a request; the engine asks
-// the question at its next block of data, or the work at its end.
+// writes the tables back into the uninstall log. The page is the engine's CopyUser; the system's
+// install services do the rest, and the engine's result goes to the run. Cancel only leaves a
+// request; the engine asks the question at its next block of data, or the work at its end.
 #pragma once
 
 #include <memory>
@@ -11,9 +12,9 @@
 #include "app/win32/gauge_control.h"
 #include "app/win32/install_page.h"
 #include "engine/copy_engine.h"
-#include "engine/copy_environment.h"
+#include "engine/copy_user.h"
 
-class CopyPage : public InstallPage, public CopyEnvironment {
+class CopyPage : public InstallPage, public CopyUser {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
@@ -23,21 +24,13 @@ class CopyPage : public InstallPage, public CopyEnvironment {
     // Returns nextId (1549), or 116 after a cancel or an abort.
     int DoWork() override;
 
-    // CopyEnvironment
-    InstallPath GetSourcePath() const override;
-    bool FindSourceFile(const std::string& name, int disketteNumber) override;
-    bool IsAborted() const override;
-    void SetAborted() override;
-    void PumpMessages() override;
-    bool TakeCancelRequest() override;
-    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override;
-    bool ConfirmExit() override;
-    bool IsNewer(const InstallPath& existing, const InstallPath& fresh) override;
-    void AddSharedUse(const InstallPath& file) override;
-    bool RemoveReplacedFile(const InstallPath& existing) override;
-    bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override;
+    // CopyUser
     void ShowSourceFile(const std::string& name) override;
     void ShowProgress(std::uint32_t position, const InstallPath& destination, int percent) override;
+    DisketteAnswer PromptForDiskette(const InstallPath& wanted, int disketteNumber) override;
+    bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override;
+    bool ConfirmExit() override;
+    bool GoOn() override;
 
   protected:
     bool OnInitDialog() override;

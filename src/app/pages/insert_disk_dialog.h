@@ -27,7 +27,3 @@ class InsertDiskDialog : public CDialog {
   private:
     const SetupRun& run_;
 };
-
-// The diskette search of the run: its source directory, the numbered sibling, then
-// InsertDiskDialog. True when the file can now be reached.
-bool FindSourceFile(SetupRun& run, const std::string& name, int disketteNumber);

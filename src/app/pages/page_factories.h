@@ -1,7 +1,7 @@
 // The page factory: one function per page builds the page object (without a window) for the run
 // with the next id it is given. CreatePage looks the id up in the run's page sequence
 // (app/page_sequence.h) for the next id and in the page table (page_table.cpp) for the function;
-// setup.exe hands CreatePage to the sequencer (SetPageFactory).
+// setup.exe hands CreatePage to the sequencer (SetupApp's PageSequencer).
 //
 // To plug in a page: implement its function below in the page's own source file (its class
 // derives from InstallPage, see install_page.h for the contract), add the source to tandril_pages

@@ -20,19 +20,19 @@ ReadSetupInfoPage::ReadSetupInfoPage(SetupRun& run, int nextId)
 
 int ReadSetupInfoPage::DoWork() {
     SetupRun& run = Run();
-    InstallPath profile(*run.profilePath);
-    run.destinationMap->Load(profile);
+    InstallPath profile(run.ProfilePath());
+    run.Destinations().Load(profile);
     PumpMessages();
-    run.fileGroupMap->Load(profile);
+    run.Groups().Load(profile);
     PumpMessages();
-    run.targetMap->Load(profile);
+    run.Targets().Load(profile);
     PumpMessages();
-    run.sourceFiles->Load(profile, *run.fileGroupMap);
+    run.SourceFiles().Load(profile, run.Groups());
     PumpMessages();
-    run.disketteTable->Load(profile);
+    run.Diskettes().Load(profile);
     PumpMessages();
     // A removal reads the log: its items are in the group the install recorded.
-    if (run.RemoveMode()) run.programGroup = ReadProgramGroup(profile, run.programGroup);
+    if (run.RemoveMode()) run.ReadProgramGroupFrom(profile);
     run.LogProfileRead();
     return nextId;
 }

@@ -14,11 +14,11 @@ RegisteringPage::RegisteringPage(SetupRun& run, int nextId)
 
 int RegisteringPage::DoWork() {
     SetupRun& run = Run();
-    InstallPath installDirectory(run.destinationMap->GetPath(0));
+    InstallPath installDirectory(run.Destinations().GetPath(0));
     InstallPath setupProgram;
     setupProgram.SetToModuleFile();
-    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.productExe, run.displayName,
-                    run.Log());
+    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.ProductExe(),
+                    run.DisplayName(), run.Log());
     return nextId;
 }
 

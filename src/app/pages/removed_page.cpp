@@ -10,7 +10,7 @@ RemovedPage::RemovedPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REMOV
 
 bool RemovedPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
-    if (Run().restartNeeded) ShowWindow(GetDlgItem(m_hWnd, IDC_RESTART_TEXT), SW_SHOW);
+    if (Run().RestartNeeded()) ShowWindow(GetDlgItem(m_hWnd, IDC_RESTART_TEXT), SW_SHOW);
     return result;
 }
 

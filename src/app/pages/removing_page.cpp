@@ -17,10 +17,10 @@ RemovingPage::RemovingPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REM
 int RemovingPage::DoWork() {
     SetupRun& run = Run();
     Actions actions(*this);
-    FileRemoval removal(*run.destinationMap, actions, run.Log());
-    removal.RemoveLoggedFiles(*run.fileGroupMap, *run.logPath);
+    FileRemoval removal(run.Destinations(), actions, run.Log());
+    removal.RemoveLoggedFiles(run.Groups(), run.LogPath());
     removal.RemoveDirectories();
-    if (removal.NeedsRestart()) run.restartNeeded = true;
+    if (removal.NeedsRestart()) run.NoteRestartNeeded();
     // Logged files whose destination the log leaves without a directory are still there: the
     // log is damaged, and the run must not say the product has been removed.
     if (!removal.UnresolvedDestinations().empty())

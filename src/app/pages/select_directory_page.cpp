@@ -29,7 +29,7 @@ void SelectDirectoryPage::DoDataExchange(DataExchange& dx) {
 bool SelectDirectoryPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
     // The default: the relative directory of destination 0 on the Windows drive.
-    const std::string& relative = Run().destinationMap->GetRelative(0);
+    const std::string& relative = Run().Destinations().GetRelative(0);
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, sizeof windows);
     InstallPath path;
@@ -46,7 +46,7 @@ void SelectDirectoryPage::OnOK() {
     path.SetDirectory(location);
     bool accepted = path.HasSubdirectory() || path.MakeDirectory(true);
     if (!accepted) {
-        if (Run().quietMode) {
+        if (Run().QuietMode()) {
             // The message would wait for its OK, and the page for another folder.
             Run().Log().Note("error: Cannot Create Directory %s (quiet run: the run ends)",
                              path.Text().c_str());
@@ -58,8 +58,8 @@ void SelectDirectoryPage::OnOK() {
         return;
     }
     SetupRun& run = Run();
-    run.destinationMap->SetPath(0, path.Text());
-    run.destinationMap->ResolveAll();
+    run.Destinations().SetPath(0, path.Text());
+    run.Destinations().ResolveAll();
     // The groups are chosen before the sequencer moves on; the page is gone afterwards.
     run.SelectGroups(SetupRun::kInstallType);
     run.LogDestinations();

@@ -19,13 +19,13 @@ bool SelectGroupPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
     CheckRadioButton(m_hWnd, IDC_NEW_GROUP_RADIO, IDC_EXISTING_GROUP_RADIO, IDC_NEW_GROUP_RADIO);
     SetupRun& run = Run();
-    if (run.batchMode) return result;
+    if (run.BatchMode()) return result;
     {
         ProgramManager programManager;
         programManager.GetGroups(groupList.m_hWnd);
     }
     // Itself a text change, which leaves "Create new group" checked.
-    SetDlgItemTextA(m_hWnd, IDC_GROUP_NAME, run.programGroup.c_str());
+    SetDlgItemTextA(m_hWnd, IDC_GROUP_NAME, run.ProgramGroup().c_str());
     return result;
 }
 

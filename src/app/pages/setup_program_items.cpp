@@ -8,8 +8,8 @@
 
 ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run) {
     ProgramItemsRun items;
-    items.targets = run.targetMap.get();
-    items.groupName = run.programGroup;
+    items.targets = &run.Targets();
+    items.groupName = run.ProgramGroup();
     items.installDirectory = run.InstallDirectory();
     CWnd* main = AfxGetMainWnd();
     items.mainWindow = main != nullptr ? main->GetSafeHwnd() : nullptr;

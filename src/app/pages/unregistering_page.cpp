@@ -17,9 +17,9 @@ int UnregisteringPage::DoWork() {
     // The App Paths key is named by the executable's file name alone, so a log without the main
     // directory still finds it.
     InstallPath program = run.InstallDirectory();
-    program.SetFileName(run.productExe);
+    program.SetFileName(run.ProductExe());
     UnregisterAppPath(program, run.Log());
-    UnregisterUninstallEntry(run.displayName, run.Log());
+    UnregisterUninstallEntry(run.DisplayName(), run.Log());
     return nextId;
 }
 

@@ -1,7 +1,7 @@
 #include "app/win32/ctl3d_support.h"
 
-#include "app/win32/setup_app.h"
 #include "toolkit/win32/system_program.h"
+#include "toolkit/win32/win_app.h"
 
 namespace {
 
@@ -11,10 +11,17 @@ InstanceFunction LookUp(HMODULE module, const char* name) {
     return reinterpret_cast<InstanceFunction>(GetProcAddress(module, name));
 }
 
+bool IsWindowsNT() {
+    OSVERSIONINFOA info = {};
+    info.dwOSVersionInfoSize = 148;
+    if (!GetVersionExA(&info)) return false;
+    return (info.dwPlatformId & 2) != 0;
+}
+
 }  // namespace
 
 bool Ctl3dSupport::Enable(bool autoSubclass) {
-    if (!SetupApp::IsWindowsNT()) return false;
+    if (!IsWindowsNT()) return false;
     HMODULE module = LoadSystemLibrary("ctl3d32.dll");
     if (reinterpret_cast<UINT_PTR>(module) <= 32) return false;
     module_ = module;

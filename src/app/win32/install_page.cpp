@@ -1,6 +1,6 @@
 #include "app/win32/install_page.h"
 
-#include "app/win32/main_wnd.h"
+#include "app/win32/backdrop_wnd.h"
 #include "app/win32/page_sequencer.h"
 #include "app/win32/run_reports.h"
 #include "app/setup_run.h"
@@ -38,10 +38,14 @@ bool InstallPage::ShouldShow() {
     return true;
 }
 
+void InstallPage::MoveTo(int id) {
+    if (sequencer_ != nullptr) sequencer_->ShowPage(id);
+}
+
 void InstallPage::AbandonSetup() {
     // The sequencer may destroy this page: nothing of it is used afterwards.
     SetupRun& run = run_;
-    PageSequencer(kNotInstalledPage);
+    MoveTo(kNotInstalledPage);
     run.SetAborted();
 }
 
@@ -54,7 +58,7 @@ void InstallPage::Retire() {
 bool InstallPage::OnInitDialog() {
     CDialog::OnInitDialog();
     PositionPage();
-    if (run_.batchMode) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
+    if (run_.BatchMode()) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
     ShowWindow(m_hWnd, SW_SHOW);
     PostMessageA(m_hWnd, kWorkMessage, 0, 0);
     return true;
@@ -62,7 +66,7 @@ bool InstallPage::OnInitDialog() {
 
 void InstallPage::OnOK() {
     if (retired_) return;
-    PageSequencer(nextId);
+    MoveTo(nextId);
 }
 
 void InstallPage::OnCancel() {
@@ -119,8 +123,9 @@ void InstallPage::RunWork() {
     if (retired_) {
         // The run has moved on while the work ran: only the window is left to go. Destroying it
         // deletes this object.
+        PageSequencer* sequencer = sequencer_;
         DestroyWindow();
-        RetiredPageFinished();
+        if (sequencer != nullptr) sequencer->RetiredPageFinished();
         return;
     }
     if (failure != nullptr) {
@@ -128,8 +133,8 @@ void InstallPage::RunWork() {
         return;
     }
     if (result != 0) {
-        PageSequencer(result);
-    } else if (run_.batchMode) {
+        MoveTo(result);
+    } else if (run_.BatchMode()) {
         OnOK();
     }
 }
@@ -137,8 +142,8 @@ void InstallPage::RunWork() {
 void InstallPage::RealizeMainPalette() {
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr || main->m_hWnd == nullptr) return;
-    if (main->IsKindOf(RuntimeClassOf<CMainWnd>())) {
-        CPalette* palette = static_cast<CMainWnd*>(main)->GetPalette();
+    if (main->IsKindOf(RuntimeClassOf<CBackdropWnd>())) {
+        CPalette* palette = static_cast<CBackdropWnd*>(main)->GetPalette();
         if (palette != nullptr && palette->GetSafeHandle() != nullptr) {
             CClientDC dc(m_hWnd);
             HPALETTE previous = SelectPalette(dc, *palette, FALSE);

@@ -1,8 +1,8 @@
 // InstallPage: the base of every page of the setup. A page is a modeless dialog made from the
-// template whose id is the page's own id; PageSequencer creates and destroys it.
+// template whose id is the page's own id; the run's PageSequencer creates and destroys it.
 //
-// The life of a page: PageSequencer builds it with CreatePage and asks ShouldShow; a page that
-// declines is deleted without a window. Otherwise its window is created: OnInitDialog centres
+// The life of a page: the sequencer builds it with the page factory and asks ShouldShow; a page
+// that declines is deleted without a window. Otherwise its window is created: OnInitDialog centres
 // and shows it and posts the work message (1225) to the page, whose handler runs DoWork once.
 // A work that returns a page id moves the run on to that page; a work that returns 0 leaves the
 // page waiting for OK (id 1: on to nextId) or Cancel (id 2, Escape, close box: ConfirmExit, and
@@ -20,6 +20,7 @@
 #include "app/page_sequence.h"
 #include "toolkit/win32/dialog.h"
 
+class PageSequencer;
 class SetupRun;
 
 class InstallPage : public CDialog {
@@ -35,6 +36,8 @@ class InstallPage : public CDialog {
     InstallPage(SetupRun& run, int pageId, int nextId);
 
     SetupRun& Run() const { return run_; }
+    // The sequencer that built the page and that its moves go through (set as it is built).
+    void ShownBy(PageSequencer& sequencer) { sequencer_ = &sequencer; }
 
     int pageId;
     // The page that follows; -1 ends the run. A page may change it before it moves on.
@@ -79,10 +82,14 @@ class InstallPage : public CDialog {
     void PostNcDestroy() override;
 
   private:
+    // The run goes on to page `id`; this page may be gone afterwards. Nothing happens for a page
+    // that no sequencer built.
+    void MoveTo(int id);
     void RunWork();
     void RealizeMainPalette();
 
     SetupRun& run_;
+    PageSequencer* sequencer_ = nullptr;
     bool working_ = false;
     bool retired_ = false;
 };

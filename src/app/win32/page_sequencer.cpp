@@ -8,20 +8,9 @@
 #include "toolkit/win32/win_app.h"
 #include "toolkit/win32/escaped_exception.h"
 
-namespace {
-
-PageFactory pageFactory = nullptr;
-SetupRun* pageRun = nullptr;
-InstallPage* currentPage = nullptr;
-int lastShownPageId = 0;
-// Pages hidden while their work still runs; the run cannot end before they are gone, since
-// destroying the main window would destroy them with it.
-int retiredPagesWorking = 0;
-bool endPending = false;
-
-void EndRun() {
-    if (retiredPagesWorking > 0) {
-        endPending = true;
+void PageSequencer::EndRun() {
+    if (retiredPagesWorking_ > 0) {
+        endPending_ = true;
         return;
     }
     CWnd* main = AfxGetMainWnd();
@@ -32,12 +21,8 @@ void EndRun() {
     }
 }
 
-void MarkAborted() {
-    if (pageRun != nullptr) pageRun->SetAborted();
-}
-
-void DeleteUnshownPage(InstallPage* page) {
-    if (currentPage == page) currentPage = nullptr;
+void PageSequencer::DeleteUnshownPage(InstallPage* page) {
+    if (current_ == page) current_ = nullptr;
     if (page->m_hWnd == nullptr) {
         delete page;
     } else {
@@ -45,20 +30,19 @@ void DeleteUnshownPage(InstallPage* page) {
     }
 }
 
-// The rest of a page change once the page on screen has gone: builds each page, asks it whether
-// it shows (a page that declines is skipped for its next id) and creates the window of the first
-// that does, or ends the run at id -1. Throws when a page cannot be built or its window cannot be
-// created.
-void ShowPage(int id, int previousId) {
+// Builds each page, asks it whether it shows (a page that declines is skipped for its next id)
+// and creates the window of the first that does, or ends the run at id -1.
+void PageSequencer::ShowFrom(int id, int previousId) {
     for (;;) {
         if (id == InstallPage::kEndOfRun) {
             EndRun();
             return;
         }
-        if (pageFactory == nullptr || pageRun == nullptr) AfxThrowResourceException();
-        InstallPage* page = pageFactory(*pageRun, id);
+        if (factory_ == nullptr) AfxThrowResourceException();
+        InstallPage* page = factory_(run_, id);
         if (page == nullptr) AfxThrowResourceException();
-        currentPage = page;
+        page->ShownBy(*this);
+        current_ = page;
         page->previousId = previousId;
         bool show = false;
         try {
@@ -73,9 +57,9 @@ void ShowPage(int id, int previousId) {
             previousId = 0;
             continue;
         }
-        if (pageRun->batchMode && page->OnlyMovesOn()) {
+        if (run_.BatchMode() && page->OnlyMovesOn()) {
             // Taken as shown and confirmed: the run goes on as after its OK.
-            lastShownPageId = page->pageId;
+            lastShownId_ = page->pageId;
             previousId = page->pageId;
             id = page->nextId;
             DeleteUnshownPage(page);
@@ -85,54 +69,29 @@ void ShowPage(int id, int previousId) {
             DeleteUnshownPage(page);
             AfxThrowResourceException();
         }
-        lastShownPageId = page->pageId;
+        lastShownId_ = page->pageId;
         UpdateWindow(page->m_hWnd);
         return;
     }
 }
 
-}  // namespace
-
-void SetPageFactory(PageFactory factory) {
-    pageFactory = factory;
-}
-
-void SetPageRun(SetupRun* run) {
-    pageRun = run;
-}
-
-InstallPage* CurrentPage() {
-    return currentPage;
-}
-
-int LastShownPageId() {
-    return lastShownPageId;
-}
-
-void ResetPageSequencer() {
-    currentPage = nullptr;
-    lastShownPageId = 0;
-    retiredPagesWorking = 0;
-    endPending = false;
-}
-
-void RetiredPageFinished() {
-    if (retiredPagesWorking > 0) --retiredPagesWorking;
-    if (retiredPagesWorking == 0 && endPending) {
-        endPending = false;
+void PageSequencer::RetiredPageFinished() {
+    if (retiredPagesWorking_ > 0) --retiredPagesWorking_;
+    if (retiredPagesWorking_ == 0 && endPending_) {
+        endPending_ = false;
         EndRun();
     }
 }
 
-void PageSequencer(int id) {
+void PageSequencer::ShowPage(int id) {
     int previousId = 0;
-    if (currentPage != nullptr) {
-        InstallPage* leaving = currentPage;
-        currentPage = nullptr;
+    if (current_ != nullptr) {
+        InstallPage* leaving = current_;
+        current_ = nullptr;
         previousId = leaving->pageId;
         if (leaving->IsWorking()) {
             leaving->Retire();
-            ++retiredPagesWorking;
+            ++retiredPagesWorking_;
         } else {
             leaving->DestroyWindow();  // deletes the page
         }
@@ -140,21 +99,21 @@ void PageSequencer(int id) {
 
     CException* failure = nullptr;
     try {
-        ShowPage(id, previousId);
+        ShowFrom(id, previousId);
         return;
     } catch (...) {
         failure = CurrentExceptionAsToolkitException();
     }
-    ReportCannotContinueAndDelete(pageRun, failure);
-    MarkAborted();
+    ReportCannotContinueAndDelete(&run_, failure);
+    run_.SetAborted();
     if (id != InstallPage::kNotInstalledPage && id != InstallPage::kEndOfRun) {
         try {
-            ShowPage(InstallPage::kNotInstalledPage, previousId);
+            ShowFrom(InstallPage::kNotInstalledPage, previousId);
             return;
         } catch (...) {
-            ReportCannotContinueAndDelete(pageRun, CurrentExceptionAsToolkitException());
+            ReportCannotContinueAndDelete(&run_, CurrentExceptionAsToolkitException());
         }
     }
-    currentPage = nullptr;
+    current_ = nullptr;
     EndRun();
 }

@@ -34,15 +34,15 @@ void LogError(const SetupRun& run, int messageId, const std::string& messageText
 void ReportCannotContinue(const SetupRun* run, CException* e) {
     if (run != nullptr) {
         LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
-                 run->quietMode ? "not shown (quiet run)" : nullptr);
-        if (run->quietMode) return;
+                 run->QuietMode() ? "not shown (quiet run)" : nullptr);
+        if (run->QuietMode()) return;
     }
     ReportErrorNotice(kSetupCannotContinue, e);
 }
 
 void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept {
     if (e == nullptr) return;
-    const bool quiet = run != nullptr && run->quietMode;
+    const bool quiet = run != nullptr && run->QuietMode();
     if (run != nullptr) {
         try {
             LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
@@ -59,7 +59,7 @@ void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept 
 
 void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept {
     try {
-        if (!run.quietMode) ReportErrorNotice(kCannotWriteRunLog, e, run.logFile.c_str());
+        if (!run.QuietMode()) ReportErrorNotice(kCannotWriteRunLog, e, run.LogFile().c_str());
     } catch (...) {
         CException* nested = CurrentExceptionAsToolkitException();
         if (nested != nullptr) nested->Delete();

@@ -1,7 +1,6 @@
 #include "app/win32/setup_app.h"
 
-#include "app/win32/main_wnd.h"
-#include "app/win32/page_sequencer.h"
+#include "app/win32/backdrop_wnd.h"
 #include "app/win32/run_reports.h"
 #include "errors/dialog/error_dialog.h"
 #include "paths/install_path.h"
@@ -16,16 +15,9 @@ const char kUninstallerName[] = "_virodir.exe";
 
 }  // namespace
 
-SetupApp::SetupApp() : CWinApp(nullptr) {}
+SetupApp::SetupApp(PageFactory pages) : CWinApp(nullptr), sequencer_(run, pages) {}
 
 SetupApp::~SetupApp() = default;
-
-bool SetupApp::IsWindowsNT() {
-    OSVERSIONINFOA info = {};
-    info.dwOSVersionInfoSize = 148;
-    if (!GetVersionExA(&info)) return false;
-    return (info.dwPlatformId & 2) != 0;
-}
 
 bool SetupApp::InitInstance() {
     run.CreateRunState();
@@ -40,7 +32,7 @@ bool SetupApp::InitInstance() {
         logFailure = e;
     }
 
-    CMainWnd* main = new CMainWnd(run.setupTitle, run.batchMode);
+    CBackdropWnd* main = new CBackdropWnd(run.SetupTitle(), run.BatchMode());
     if (!main->CreateMainWindow()) {
         if (main->m_hWnd == nullptr) delete main;  // a created window deletes itself
         if (logFailure != nullptr) logFailure->Delete();
@@ -50,8 +42,7 @@ bool SetupApp::InitInstance() {
     // A log that cannot be made is a file error like any other; the run goes on without it.
     if (logFailure != nullptr) ReportRunLogFailureAndDelete(run, logFailure);
     started_ = true;
-    SetPageRun(&run);
-    PageSequencer(run.Start());
+    sequencer_.ShowPage(run.Start());
     return true;
 }
 
@@ -61,11 +52,11 @@ int SetupApp::ExitInstance() {
         ctl3d->Disable();
         ctl3d.reset();
     }
-    if (run.notifyThread != 0) PostThreadMessageA(run.notifyThread, kSetupEndedMessage, 0, 0);
+    if (run.NotifyThread() != 0) PostThreadMessageA(run.NotifyThread(), kSetupEndedMessage, 0, 0);
     if (run.RemoveMode()) RunUninstaller();
     // The outcome decides the code; the message loop always ends with 0.
-    run.LogOutcome(started_, LastShownPageId());
-    return run.ExitCode(started_, LastShownPageId());
+    run.LogOutcome(started_, sequencer_.LastShownPageId());
+    return run.ExitCode(started_, sequencer_.LastShownPageId());
 }
 
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {

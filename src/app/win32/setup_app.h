@@ -1,7 +1,8 @@
 // SetupApp: the one application object of the setup program. It owns the run (SetupRun: the
 // tables, paths, texts, flags and decisions of the run) and the 3-D controls library from start
-// to exit; it builds the backdrop window, hands the first page of the run to the sequencer, and at
-// exit tells the thread of option T and, after a removal, starts the outside uninstaller.
+// to exit, and the run's page sequencer; it builds the backdrop window, shows the first page of the
+// run, and at exit tells the thread of option T and, after a removal, starts the outside
+// uninstaller.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "app/setup_run.h"
 #include "app/win32/ctl3d_support.h"
+#include "app/win32/page_sequencer.h"
 #include "toolkit/win32/win_app.h"
 
 class SetupApp : public CWinApp {
@@ -20,7 +22,8 @@ class SetupApp : public CWinApp {
     // Posted to the thread of option T when the setup ends.
     static constexpr unsigned kSetupEndedMessage = WM_USER + 314;
 
-    SetupApp();
+    // The pages of the run come from `pages` (setup.exe's page table).
+    explicit SetupApp(PageFactory pages);
     ~SetupApp() override;
 
     bool InitInstance() override;
@@ -28,8 +31,6 @@ class SetupApp : public CWinApp {
     // Reports an exception that escaped a window procedure ("Setup cannot continue"); the run goes
     // on and the procedure returns 0.
     LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
-
-    static bool IsWindowsNT();
 
     SetupRun run;
     std::unique_ptr<Ctl3dSupport> ctl3d;
@@ -39,5 +40,6 @@ class SetupApp : public CWinApp {
     // running setup program.
     void RunUninstaller();
 
+    PageSequencer sequencer_;
     bool started_ = false;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/setup_run.h"
-#include "engine/copy_environment.h"
+#include "engine/copy_result.h"
 #include "errors/setup_exceptions.h"
 #include "engine/uninstall_log.h"
 #include "paths/install_path.h"
@@ -64,21 +64,21 @@ void AddGroup(FileGroupMap& groups, const char* name, int type1, int type2, int 
 TEST(SetupRun, StartsWithTheProfileBesideTheProgramAndTheLogInTheWindowsDirectory) {
     StartedRun started("");
     const SetupRun& run = started.run;
-    EXPECT_EQ(run.profilePath->Text(), ProfileBesideProgram());
-    EXPECT_EQ(run.sourcePath->Text(), InstallPath(PathKind::ModuleDirectory).Text());
+    EXPECT_EQ(run.ProfilePath().Text(), ProfileBesideProgram());
+    EXPECT_EQ(run.SourcePath().Text(), InstallPath(PathKind::ModuleDirectory).Text());
     InstallPath log(PathKind::WindowsDirectory);
     log.SetFileName("mvktd.log");
-    EXPECT_EQ(run.logPath->Text(), log.Text());
-    EXPECT_EQ(run.setupTitle, "Morvek Tandril Setup");
-    EXPECT_EQ(run.programGroup, "Morvek Quillon");
-    EXPECT_EQ(run.productExe, "mvktd.exe");
-    EXPECT_EQ(run.displayName, "MVK Tandril");
-    EXPECT_TRUE(run.writeBack);
-    EXPECT_FALSE(run.RemoveMode() || run.batchMode || run.ignoreConditions || run.aborted);
-    EXPECT_EQ(run.notifyThread, 0u);
-    EXPECT_EQ(run.destinationMap->GetCount(), 3u);  // the built-ins
-    EXPECT_EQ(run.fileGroupMap->GetCount(), 0u);
-    EXPECT_EQ(run.targetMap->GetCount(), 0u);
+    EXPECT_EQ(run.LogPath().Text(), log.Text());
+    EXPECT_EQ(run.SetupTitle(), "Morvek Tandril Setup");
+    EXPECT_EQ(run.ProgramGroup(), "Morvek Quillon");
+    EXPECT_EQ(run.ProductExe(), "mvktd.exe");
+    EXPECT_EQ(run.DisplayName(), "MVK Tandril");
+    EXPECT_TRUE(run.WritesBack());
+    EXPECT_FALSE(run.RemoveMode() || run.BatchMode() || run.IgnoreConditions() || run.Aborted());
+    EXPECT_EQ(run.NotifyThread(), 0u);
+    EXPECT_EQ(run.Destinations().GetCount(), 3u);  // the built-ins
+    EXPECT_EQ(run.Groups().GetCount(), 0u);
+    EXPECT_EQ(run.Targets().GetCount(), 0u);
 }
 
 TEST(SetupRun, OptionsSetPathsAndFlags) {
@@ -104,17 +104,17 @@ TEST(SetupRun, OptionsSetPathsAndFlags) {
         StartedRun started(c.commandLine);
         const SetupRun& run = started.run;
         if (c.directory != nullptr) {
-            EXPECT_EQ(run.profilePath->Text(),
+            EXPECT_EQ(run.ProfilePath().Text(),
                       std::string(c.directory) + ModuleBaseName() + ".ini");
-            EXPECT_EQ(run.sourcePath->Text(), c.directory);
+            EXPECT_EQ(run.SourcePath().Text(), c.directory);
         } else {
-            EXPECT_EQ(run.profilePath->Text(), ProfileBesideProgram());
+            EXPECT_EQ(run.ProfilePath().Text(), ProfileBesideProgram());
         }
-        EXPECT_EQ(run.notifyThread, c.notifyThread);
+        EXPECT_EQ(run.NotifyThread(), c.notifyThread);
         EXPECT_EQ(run.RemoveMode(), c.remove);
         EXPECT_EQ(&run.Pages(), c.remove ? &kRemovalPages : &kInstallPages);
-        EXPECT_EQ(run.batchMode, c.batch);
-        EXPECT_EQ(run.ignoreConditions, c.ignore);
+        EXPECT_EQ(run.BatchMode(), c.batch);
+        EXPECT_EQ(run.IgnoreConditions(), c.ignore);
     }
 }
 
@@ -149,11 +149,11 @@ TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
         SCOPED_TRACE(c.commandLine);
         StartedRun started(c.commandLine);
         SetupRun& run = started.run;
-        std::string profile = run.profilePath->Text();
-        std::string source = run.sourcePath->Text();
+        std::string profile = run.ProfilePath().Text();
+        std::string source = run.SourcePath().Text();
         EXPECT_EQ(run.Start(), c.firstPage);
-        EXPECT_EQ(run.profilePath->Text(), c.readsLog ? run.logPath->Text() : profile);
-        EXPECT_EQ(run.sourcePath->Text(), source);
+        EXPECT_EQ(run.ProfilePath().Text(), c.readsLog ? run.LogPath().Text() : profile);
+        EXPECT_EQ(run.SourcePath().Text(), source);
     }
 }
 
@@ -163,21 +163,21 @@ TEST(SetupRun, BatchModeKeepsTheDefaultProgramGroupForAnEmptyChoice) {
         StartedRun started(batch ? "/B" : "");
         SetupRun& run = started.run;
         run.SetProgramGroup("");
-        EXPECT_EQ(run.programGroup, batch ? "Morvek Quillon" : "");  // a user's empty choice
+        EXPECT_EQ(run.ProgramGroup(), batch ? "Morvek Quillon" : "");  // a user's empty choice
         run.SetProgramGroup("Tools");
-        EXPECT_EQ(run.programGroup, "Tools");
+        EXPECT_EQ(run.ProgramGroup(), "Tools");
     }
 }
 
 TEST(SetupRun, TheInstallSelectsTheGroupsOfInstallTypeTwo) {
     StartedRun started("");
     SetupRun& run = started.run;
-    AddGroup(*run.fileGroupMap, "Program", 1, 1, 1);
-    AddGroup(*run.fileGroupMap, "Extras", 1, 0, 1);
-    AddGroup(*run.fileGroupMap, "Help", 0, 1, 0);
+    AddGroup(run.Groups(), "Program", 1, 1, 1);
+    AddGroup(run.Groups(), "Extras", 1, 0, 1);
+    AddGroup(run.Groups(), "Help", 0, 1, 0);
     run.SelectGroups(SetupRun::kInstallType);
     std::vector<int> selected;
-    for (const auto& group : *run.fileGroupMap)
+    for (const auto& group : run.Groups())
         selected.push_back(group->selected);
     EXPECT_EQ(selected, (std::vector<int>{1, 0, 1}));
 }
@@ -186,15 +186,15 @@ TEST(SetupRun, WriteBackPutsDestinationsGroupsTargetsAndTheProgramGroupIntoTheLo
     TempDir dir;
     StartedRun started("");
     SetupRun& run = started.run;
-    *run.logPath = dir / "mvktd.log";
-    run.destinationMap->SetRelative(0, "\\APPS\\TOOL", -1);
-    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
-    AddGroup(*run.fileGroupMap, "Program", 1, 1, 1);
+    run.SetLogPath(dir / "mvktd.log");
+    run.Destinations().SetRelative(0, "\\APPS\\TOOL", -1);
+    run.Destinations().SetPath(0, "C:\\APPS\\TOOL\\");
+    AddGroup(run.Groups(), "Program", 1, 1, 1);
     auto target = std::make_unique<Target>();
     target->name = "TOOL.EXE";
     target->itemTitle = "Tool";
     target->programPath = "C:\\APPS\\TOOL\\TOOL.EXE";
-    run.targetMap->Add(std::move(target));
+    run.Targets().Add(std::move(target));
     run.SetProgramGroup("Tandril Tools");
     run.WriteBack();
 
@@ -210,24 +210,24 @@ TEST(SetupRun, WriteBackPutsDestinationsGroupsTargetsAndTheProgramGroupIntoTheLo
     EXPECT_LT(destinations, groups);
     EXPECT_LT(groups, targets);
     EXPECT_LT(targets, programGroup);
-    EXPECT_EQ(ReadProgramGroup(*run.logPath, "Morvek Quillon"), "Tandril Tools");
+    EXPECT_EQ(ReadProgramGroup(run.LogPath(), "Morvek Quillon"), "Tandril Tools");
 
     SetupRun removal;
     removal.CreateRunState();
-    removal.destinationMap->Load(*run.logPath);
-    removal.fileGroupMap->Load(*run.logPath);
-    removal.targetMap->Load(*run.logPath);
+    removal.Destinations().Load(run.LogPath());
+    removal.Groups().Load(run.LogPath());
+    removal.Targets().Load(run.LogPath());
     EXPECT_EQ(removal.InstallDirectory().Text(), "C:\\APPS\\TOOL\\");
-    EXPECT_NE(removal.fileGroupMap->Find("Program"), nullptr);
-    ASSERT_NE(removal.targetMap->Find("tool.exe"), nullptr);
-    EXPECT_EQ(removal.targetMap->Find("tool.exe")->itemTitle, "Tool");
+    EXPECT_NE(removal.Groups().Find("Program"), nullptr);
+    ASSERT_NE(removal.Targets().Find("tool.exe"), nullptr);
+    EXPECT_EQ(removal.Targets().Find("tool.exe")->itemTitle, "Tool");
 }
 
 TEST(SetupRun, TheInstallDirectoryIsDestinationZeroOrEmptyWithoutIt) {
     StartedRun started("");
     SetupRun& run = started.run;
     EXPECT_EQ(run.InstallDirectory().Text(), "");
-    run.destinationMap->SetPath(0, "D:\\MVKCD\\");
+    run.Destinations().SetPath(0, "D:\\MVKCD\\");
     EXPECT_EQ(run.InstallDirectory().Text(), "D:\\MVKCD\\");
 }
 
@@ -274,21 +274,60 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetupRun run;
-        run.aborted = c.aborted;
+        if (c.aborted) run.SetAborted();
         for (RunOutcome stop : c.stops)
             run.NoteStop(stop);
         for (int i = 0; i < c.notInstalled; ++i)
             run.NoteFileNotInstalled();
-        run.restartNeeded = c.restart;
+        if (c.restart) run.NoteRestartNeeded();
         EXPECT_EQ(run.ExitCode(c.started, c.lastPage), c.expected);
         EXPECT_EQ(ExitCodeOf(run.Outcome(c.started, c.lastPage)), c.expected);
     }
 }
 
+TEST(SetupRun, TheCopysResultDecidesTheOutcome) {
+    struct Case {
+        const char* what;
+        CopyStop stop;
+        int notInstalled;
+        bool restart;
+        int lastPage;
+        int expected;
+    };
+    const Case cases[] = {
+        {"completed", CopyStop::none, 0, false, 115, 0},
+        {"files left out", CopyStop::none, 2, true, 115, 3},
+        {"restart needed", CopyStop::none, 0, true, 115, 4},
+        // Stopped during the last source file: the run goes on to its end page, yet is aborted.
+        {"damaged media, answered Cancel", CopyStop::mediaFailure, 1, false, 115, 7},
+        {"diskette missing", CopyStop::disketteMissing, 0, false, 116, 6},
+        {"diskette refused", CopyStop::disketteRefused, 0, false, 116, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedRun started("");
+        SetupRun& run = started.run;
+        CopyResult result;
+        result.stop = c.stop;
+        result.filesNotInstalled = c.notInstalled;
+        result.restartNeeded = c.restart;
+        result.sourceFolder = "C:\\SET\\DISK03\\";
+        run.NoteCopyEnded(result);
+        EXPECT_EQ(run.Aborted(), c.stop != CopyStop::none);
+        EXPECT_EQ(run.FilesNotInstalled(), c.notInstalled);
+        EXPECT_EQ(run.ExitCode(true, c.lastPage), c.expected);
+        // The search's last folder is where a later diskette is looked for.
+        EXPECT_EQ(run.SourcePath().Text(), "C:\\SET\\DISK03\\");
+    }
+}
+
 TEST(RunOutcome, StopReasonsOfFailures) {
-    EXPECT_EQ(StopReasonOf(CopyFailure::media), RunOutcome::damagedMedia);
-    EXPECT_EQ(StopReasonOf(CopyFailure::destination), RunOutcome::writeFailed);
-    EXPECT_EQ(StopReasonOf(CopyFailure::other), RunOutcome::failed);
+    EXPECT_EQ(StopReasonOf(StopOf(CopyFailure::media)), RunOutcome::damagedMedia);
+    EXPECT_EQ(StopReasonOf(StopOf(CopyFailure::destination)), RunOutcome::writeFailed);
+    EXPECT_EQ(StopReasonOf(StopOf(CopyFailure::other)), RunOutcome::failed);
+    EXPECT_EQ(StopReasonOf(CopyStop::cancelled), RunOutcome::cancelled);
+    EXPECT_EQ(StopReasonOf(CopyStop::disketteRefused), RunOutcome::cancelled);
+    EXPECT_EQ(StopReasonOf(CopyStop::disketteMissing), RunOutcome::disketteMissing);
 
     CMultiFileException crc(CMultiFileException::crcMismatch);
     CZLibException zlib(CZLibException::dataError);

@@ -32,7 +32,7 @@ const std::string kOld = "old bytes";
 struct DecisionCase {
     const char* what;
     bool existing;
-    bool freshIsNewer;
+    bool replaceExisting;
     bool removeSucceeds;
     bool restartSucceeds;
     std::string expectedContent;  // of APP\TOOL.DLL
@@ -110,7 +110,7 @@ TEST_F(DecisionTest, MemberDecisions) {
         if (c.existing) dir.WriteFile(app + "TOOL.DLL", kOld);
         services = FakeServices();
         sourceFolder = DiskFolder(1);
-        services.replaceExisting = c.freshIsNewer;
+        services.replaceExisting = c.replaceExisting;
         services.removeSucceeds = c.removeSucceeds;
         services.restartSucceeds = c.restartSucceeds;
         files = SourceFileList();
@@ -225,7 +225,7 @@ TEST_F(DecisionTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
     RunCopy();
 
     EXPECT_EQ(services.compared, (std::vector<std::string>{dir / "WINDOWS\\SHARED.DLL",
-                                                              dir / "WINDOWS\\SYSTEM\\ONLY.DLL"}));
+                                                           dir / "WINDOWS\\SYSTEM\\ONLY.DLL"}));
     EXPECT_EQ(LogRecord("Shared", "SHARED.DLL"), "-3|0|1");
     EXPECT_EQ(LogRecord("Shared", "ONLY.DLL"), "-3|1|1");
     EXPECT_EQ(LogRecord("Shared", "FRESH.DLL"), "-3|1|0");
@@ -233,10 +233,9 @@ TEST_F(DecisionTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
     EXPECT_EQ(FilesIn("WINDOWS\\SYSTEM\\"),
               (std::vector<std::string>{"FRESH.DLL", "ONLY.DLL", "SHARED.DLL"}));
     // Every -3 file is counted, installed or not.
-    EXPECT_EQ(services.sharedUses,
-              (std::vector<std::string>{dir / "WINDOWS\\SYSTEM\\SHARED.DLL",
-                                        dir / "WINDOWS\\SYSTEM\\ONLY.DLL",
-                                        dir / "WINDOWS\\SYSTEM\\FRESH.DLL"}));
+    EXPECT_EQ(services.sharedUses, (std::vector<std::string>{dir / "WINDOWS\\SYSTEM\\SHARED.DLL",
+                                                             dir / "WINDOWS\\SYSTEM\\ONLY.DLL",
+                                                             dir / "WINDOWS\\SYSTEM\\FRESH.DLL"}));
 }
 
 TEST_F(QuestionTest, MembersNotInstalledAreReadPast) {
@@ -277,9 +276,8 @@ TEST_F(QuestionTest, FailedMemberLeavesNoTemporaryFileAndAsks) {
     EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
     EXPECT_EQ(user.asked, (std::vector<std::string>{"BAD.1: CMultiFileException 5",
-                                                           "CUT.1: CZLibException 4"}));
-    EXPECT_EQ(user.failures,
-              (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
+                                                    "CUT.1: CZLibException 4"}));
+    EXPECT_EQ(user.failures, (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
     // Each Continue leaves the rest of its file out.
     EXPECT_EQ(result.filesNotInstalled, 2);
     EXPECT_FALSE(result.Stopped());
@@ -319,9 +317,8 @@ TEST_F(QuestionTest, ArchiveEndingBeforeTheProfilesContentsAsks) {
     EXPECT_EQ(RunCopy(), CopyResult::End::completed);
 
     EXPECT_EQ(user.asked, (std::vector<std::string>{"FEWER.1: CFileException 14",
-                                                           "SMALLER.1: CFileException 14"}));
-    EXPECT_EQ(user.failures,
-              (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
+                                                    "SMALLER.1: CFileException 14"}));
+    EXPECT_EQ(user.failures, (std::vector<CopyFailure>{CopyFailure::media, CopyFailure::media}));
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT", "D.TXT"}));
 }
 

@@ -96,29 +96,24 @@ SetupRun& TestRun() {
     return *testRun;
 }
 
+// Each test's own sequencer over its run.
+std::unique_ptr<PageSequencer> sequencer;
+
 class PageSequencerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         events.clear();
         pages.clear();
         pagesDeleted = 0;
-        ResetPageSequencer();
-        SetPageFactory(&TestFactory);
         testRun = std::make_unique<SetupRun>();
-        SetPageRun(&TestRun());
-        TestRun().batchMode = false;
-        TestRun().aborted = false;
-        TestRun().ignoreConditions = false;
+        sequencer = std::make_unique<PageSequencer>(TestRun(), &TestFactory);
         main_ = std::make_unique<TestMainWindow>();
         Define(kNotInstalled, {});
     }
     void TearDown() override {
-        if (CurrentPage() != nullptr) CurrentPage()->DestroyWindow();
+        if (sequencer->CurrentPage() != nullptr) sequencer->CurrentPage()->DestroyWindow();
         main_.reset();
-        ResetPageSequencer();
-        SetPageRun(nullptr);
-        TestRun().batchMode = false;
-        TestRun().aborted = false;
+        sequencer.reset();
     }
     // Runs everything that is waiting, the pages' work messages included.
     static void Settle() {
@@ -127,7 +122,9 @@ class PageSequencerTest : public ::testing::Test {
             Sleep(5);
         }
     }
-    int CurrentId() const { return CurrentPage() != nullptr ? CurrentPage()->pageId : 0; }
+    int CurrentId() const {
+        return sequencer->CurrentPage() != nullptr ? sequencer->CurrentPage()->pageId : 0;
+    }
 
     std::unique_ptr<TestMainWindow> main_;
 };
@@ -140,30 +137,30 @@ TEST_F(PageSequencerTest, ASkippedPageIsNeverShownAndTheNextPageHasNoPrevious) {
     Define(kThird, {kLast});
     Define(kLast, {});
 
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     ASSERT_EQ(CurrentId(), kFirst);
-    EXPECT_EQ(CurrentPage()->previousId, 0);
-    HWND first = CurrentPage()->m_hWnd;
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, 0);
+    HWND first = sequencer->CurrentPage()->m_hWnd;
     EXPECT_TRUE(IsWindowVisible(first));
 
-    PageSequencer(kSkipped);
+    sequencer->ShowPage(kSkipped);
     ASSERT_EQ(CurrentId(), kThird);
-    EXPECT_EQ(CurrentPage()->previousId, 0);
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, 0);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(pagesDeleted, 2);  // the first page and the skipped one
 
-    PageSequencer(kLast);
+    sequencer->ShowPage(kLast);
     ASSERT_EQ(CurrentId(), kLast);
-    EXPECT_EQ(CurrentPage()->previousId, kThird);
-    EXPECT_EQ(LastShownPageId(), kLast);
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, kThird);
+    EXPECT_EQ(sequencer->LastShownPageId(), kLast);
 }
 
 TEST_F(PageSequencerTest, MinusOneDestroysThePageAndTheMainWindow) {
     Define(kFirst, {});
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     ASSERT_EQ(CurrentId(), kFirst);
-    PageSequencer(-1);
-    EXPECT_EQ(CurrentPage(), nullptr);
+    sequencer->ShowPage(-1);
+    EXPECT_EQ(sequencer->CurrentPage(), nullptr);
     EXPECT_EQ(pagesDeleted, 1);
     EXPECT_FALSE(main_->Exists());
     EXPECT_EQ(TestApp().m_pMainWnd, nullptr);
@@ -171,18 +168,18 @@ TEST_F(PageSequencerTest, MinusOneDestroysThePageAndTheMainWindow) {
 }
 
 TEST_F(PageSequencerTest, WorkResultsMoveTheRunAndBatchModeTakesOkForWaitingPages) {
-    TestRun().batchMode = true;
+    TestRun().ApplyCommandLine("/B");
     Define(kFirst, {kThird, true, 0});     // waits: batch mode presses OK
     Define(kThird, {kLast, true, kLast});  // its work moves on by itself
     Define(kLast, {-1, true, 0});          // waits: batch mode ends the run
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     Settle();
     std::vector<std::string> expected = {"work 102", "ok 102", "work 104", "work 115", "ok 115"};
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_EQ(sequencer->CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
-    EXPECT_FALSE(TestRun().aborted);
-    EXPECT_EQ(TestRun().ExitCode(true, LastShownPageId()), 0);
+    EXPECT_FALSE(TestRun().Aborted());
+    EXPECT_EQ(TestRun().ExitCode(true, sequencer->LastShownPageId()), 0);
 }
 
 TEST_F(PageSequencerTest, BatchModeMakesNoWindowForPagesThatOnlyMoveOn) {
@@ -203,31 +200,31 @@ TEST_F(PageSequencerTest, BatchModeMakesNoWindowForPagesThatOnlyMoveOn) {
             TearDown();
             SetUp();
         }
-        TestRun().batchMode = true;
+        TestRun().ApplyCommandLine("/B");
         pages[kFirst] = [](SetupRun& run) { return new WelcomePage(run, kThird); };
         pages[kLast] = [](SetupRun& run) { return new CompletePage(run, -1); };
         pages[kNotInstalled] = [](SetupRun& run) { return new NotInstalledPage(run, -1); };
         Define(kThird, {kLast, true, c.workResult});
-        PageSequencer(kFirst);
+        sequencer->ShowPage(kFirst);
         EXPECT_EQ(CurrentId(), kThird) << "the licence page was made";
         Settle();
         EXPECT_EQ(events, std::vector<std::string>{"work 104"});
-        EXPECT_EQ(CurrentPage(), nullptr);
+        EXPECT_EQ(sequencer->CurrentPage(), nullptr);
         EXPECT_FALSE(main_->Exists());
-        EXPECT_EQ(LastShownPageId(), c.expectedLast);
-        EXPECT_EQ(TestRun().ExitCode(true, LastShownPageId()), c.exitCode);
+        EXPECT_EQ(sequencer->LastShownPageId(), c.expectedLast);
+        EXPECT_EQ(TestRun().ExitCode(true, sequencer->LastShownPageId()), c.exitCode);
     }
     TearDown();
     SetUp();
     // Without batch mode the licence page waits on screen.
     pages[kFirst] = [](SetupRun& run) { return new WelcomePage(run, kThird); };
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     ASSERT_EQ(CurrentId(), kFirst);
-    EXPECT_TRUE(IsWindowVisible(CurrentPage()->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(sequencer->CurrentPage()->m_hWnd));
 }
 
 TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
-    TestRun().batchMode = true;
+    TestRun().ApplyCommandLine("/B");
     Define(kFirst, {kLast, true, 0, true, [](InstallPage& page) {
                         RECT rect;
                         GetWindowRect(page.m_hWnd, &rect);
@@ -236,43 +233,43 @@ TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
                         return kLast;
                     }});
     Define(kLast, {});
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     Settle();
     EXPECT_EQ(events.front(), "work 102");
 }
 
 TEST_F(PageSequencerTest, CancelAnsweredYesAbandonsTheRunOnPage116) {
     Define(kFirst, {kLast, true, 0, true});
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     Settle();
-    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(sequencer->CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
     Settle();
     ASSERT_EQ(CurrentId(), kNotInstalled);
-    EXPECT_EQ(CurrentPage()->previousId, kFirst);
-    EXPECT_TRUE(TestRun().aborted);
-    EXPECT_EQ(TestRun().Outcome(true, LastShownPageId()), RunOutcome::cancelled);
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, kFirst);
+    EXPECT_TRUE(TestRun().Aborted());
+    EXPECT_EQ(TestRun().Outcome(true, sequencer->LastShownPageId()), RunOutcome::cancelled);
 }
 
 TEST_F(PageSequencerTest, CancelAnsweredNoKeepsThePage) {
     Define(kFirst, {kLast, true, 0, false});
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     Settle();
-    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(sequencer->CurrentPage()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
     Settle();
     EXPECT_EQ(CurrentId(), kFirst);
-    EXPECT_FALSE(TestRun().aborted);
+    EXPECT_FALSE(TestRun().Aborted());
 }
 
 TEST_F(PageSequencerTest, BackGoesToThePreviousPage) {
     Define(kFirst, {kThird});
     Define(kThird, {kLast});
-    PageSequencer(kFirst);
-    PageSequencer(kThird);
+    sequencer->ShowPage(kFirst);
+    sequencer->ShowPage(kThird);
     Settle();
-    PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, MAKEWPARAM(1027, BN_CLICKED), 0);
+    PostMessageA(sequencer->CurrentPage()->m_hWnd, WM_COMMAND, MAKEWPARAM(1027, BN_CLICKED), 0);
     Settle();
     ASSERT_EQ(CurrentId(), kFirst);
-    EXPECT_EQ(CurrentPage()->previousId, kThird);
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, kThird);
 }
 
 TEST_F(PageSequencerTest, AnExceptionFromTheWorkIsReportedAndLeadsToPage116) {
@@ -284,41 +281,41 @@ TEST_F(PageSequencerTest, AnExceptionFromTheWorkIsReportedAndLeadsToPage116) {
         shortText = ControlText(dialog, 140);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    PageSequencer(kWorking);
+    sequencer->ShowPage(kWorking);
     for (int i = 0; i < 40 && CurrentId() != kNotInstalled; ++i)
         Settle();
     EXPECT_EQ(answer.Answered(), 1);
     EXPECT_EQ(message, "Setup cannot continue");
     EXPECT_EQ(shortText, "Incomplete or missing profile.");
     EXPECT_EQ(CurrentId(), kNotInstalled);
-    EXPECT_TRUE(TestRun().aborted);
+    EXPECT_TRUE(TestRun().Aborted());
 }
 
 TEST_F(PageSequencerTest, APageThatCannotBeBuiltFailsVisiblyAndEndsOnPage116) {
     Define(kFirst, {});
-    PageSequencer(kFirst);
+    sequencer->ShowPage(kFirst);
     std::string shortText;
     DialogAnswerer answer("Warning", [&](HWND dialog) {
         shortText = ControlText(dialog, 140);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
-    PageSequencer(1549);  // not defined: the factory throws CNotSupportedException
+    sequencer->ShowPage(1549);  // not defined: the factory throws CNotSupportedException
     EXPECT_EQ(answer.Answered(), 1);
     EXPECT_EQ(shortText, "This operation is not supported.");
     ASSERT_EQ(CurrentId(), kNotInstalled);
-    EXPECT_EQ(CurrentPage()->previousId, kFirst);
-    EXPECT_TRUE(TestRun().aborted);
+    EXPECT_EQ(sequencer->CurrentPage()->previousId, kFirst);
+    EXPECT_TRUE(TestRun().Aborted());
 }
 
 TEST_F(PageSequencerTest, WhenEvenPage116CannotBeShownTheRunEnds) {
     pages.erase(kNotInstalled);
     DialogAnswerer answer("Warning",
                           [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
-    PageSequencer(kFirst);  // not defined either
+    sequencer->ShowPage(kFirst);  // not defined either
     EXPECT_EQ(answer.Answered(), 2);
-    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_EQ(sequencer->CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
-    EXPECT_TRUE(TestRun().aborted);
+    EXPECT_TRUE(TestRun().Aborted());
 }
 
 TEST_F(PageSequencerTest, APageIsNotDestroyedWhileItsWorkRuns) {
@@ -330,28 +327,28 @@ TEST_F(PageSequencerTest, APageIsNotDestroyedWhileItsWorkRuns) {
     Define(kNotInstalled, {-1});
     Define(kWorking, {kLast, true, 0, true, [&](InstallPage& page) {
                           PostMessageA(page.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-                          for (int i = 0; i < 200 && CurrentPage() == &page; ++i) {
+                          for (int i = 0; i < 200 && sequencer->CurrentPage() == &page; ++i) {
                               PumpMessages();
                               Sleep(2);
                           }
                           sawRetirement = page.IsRetired() && !IsWindowVisible(page.m_hWnd);
-                          PostMessageA(CurrentPage()->m_hWnd, WM_COMMAND, IDOK, 0);
+                          PostMessageA(sequencer->CurrentPage()->m_hWnd, WM_COMMAND, IDOK, 0);
                           for (int i = 0; i < 10; ++i)
                               PumpMessages();
                           mainAliveWhileWorking = main_->Exists();
                           return kLast;  // ignored: the run has moved on
                       }});
     Define(kLast, {});
-    PageSequencer(kWorking);
-    HWND working = CurrentPage()->m_hWnd;
+    sequencer->ShowPage(kWorking);
+    HWND working = sequencer->CurrentPage()->m_hWnd;
     Settle();
     EXPECT_TRUE(sawRetirement);
     EXPECT_TRUE(mainAliveWhileWorking);
     EXPECT_FALSE(IsWindow(working));
-    EXPECT_EQ(CurrentPage(), nullptr);
+    EXPECT_EQ(sequencer->CurrentPage(), nullptr);
     EXPECT_FALSE(main_->Exists());
-    EXPECT_NE(LastShownPageId(), kLast);
-    EXPECT_TRUE(TestRun().aborted);
+    EXPECT_NE(sequencer->LastShownPageId(), kLast);
+    EXPECT_TRUE(TestRun().Aborted());
     EXPECT_EQ(pagesDeleted, 2);
 }
 
@@ -371,10 +368,10 @@ TEST_F(PageSequencerTest, TheConditionsPageDeclinesOrEndsTheRunUnlessOptionI) {
 
     pages[1537] = [](SetupRun& run) { return new UnmetConditionsPage(run); };
     for (bool ignore : {false, true}) {
-        TestRun().ignoreConditions = ignore;
-        PageSequencer(1537);
+        if (ignore) TestRun().ApplyCommandLine("/I");
+        sequencer->ShowPage(1537);
         ASSERT_EQ(CurrentId(), 1537);
-        EXPECT_EQ(CurrentPage()->nextId, ignore ? 104 : kNotInstalled);
+        EXPECT_EQ(sequencer->CurrentPage()->nextId, ignore ? 104 : kNotInstalled);
     }
 }
 
@@ -385,16 +382,16 @@ TEST_F(PageSequencerTest, ReadingTheProfileLoadsTheTablesAndMovesOn) {
     WritePrivateProfileStringA("groups", "Main", "Program||1|1|1", profile.c_str());
     WritePrivateProfileStringA("diskettes", "1", "Disk One|x", profile.c_str());
     TestRun().CreateRunState();
-    *TestRun().profilePath = profile;
+    TestRun().SetProfilePath(profile);
     pages[kWorking] = [](SetupRun& run) { return new ReadSetupInfoPage(run, kLast); };
     Define(kLast, {});
-    PageSequencer(kWorking);
+    sequencer->ShowPage(kWorking);
     Settle();
     EXPECT_EQ(CurrentId(), kLast);
-    EXPECT_EQ(TestRun().destinationMap->GetRelative(0), "\\MVKCD\\");
-    EXPECT_EQ(TestRun().fileGroupMap->GetCount(), 1u);
-    ASSERT_NE(TestRun().disketteTable->GetLabel(1), nullptr);
-    EXPECT_EQ(*TestRun().disketteTable->GetLabel(1), "Disk One");
+    EXPECT_EQ(TestRun().Destinations().GetRelative(0), "\\MVKCD\\");
+    EXPECT_EQ(TestRun().Groups().GetCount(), 1u);
+    ASSERT_NE(TestRun().Diskettes().GetLabel(1), nullptr);
+    EXPECT_EQ(*TestRun().Diskettes().GetLabel(1), "Disk One");
     TestRun().DeleteRunState();
 }
 

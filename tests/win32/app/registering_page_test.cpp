@@ -23,7 +23,7 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     RemoveProductKeys();
     SetupRun run;
     run.CreateRunState();
-    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    run.Destinations().SetPath(0, "C:\\APPS\\TOOL\\");
     // The entries point at the product's executable and at the running setup program (this test).
     InstallPath program;
     program.SetToModuleFile();
@@ -46,10 +46,10 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
 TEST(SetupProgramItemsTest, InputsComeFromTheRunForInstallAndRemovalAlike) {
     SetupRun run;
     run.CreateRunState();
-    run.programGroup = "Tools";
-    run.destinationMap->SetPath(0, "C:\\APPS\\TOOL\\");
+    run.SetProgramGroup("Tools");
+    run.Destinations().SetPath(0, "C:\\APPS\\TOOL\\");
     ProgramItemsRun items = ProgramItemsOfSetup(run);
-    EXPECT_EQ(run.targetMap.get(), items.targets);
+    EXPECT_EQ(&run.Targets(), items.targets);
     EXPECT_EQ("Tools", items.groupName);
     EXPECT_EQ("C:\\APPS\\TOOL\\", items.installDirectory.Text());
     EXPECT_EQ(nullptr, items.mainWindow);

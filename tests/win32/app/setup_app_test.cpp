@@ -6,7 +6,7 @@
 
 #include "app/win32/ctl3d_support.h"
 #include "app/pages/license_text.h"
-#include "app/win32/main_wnd.h"
+#include "app/win32/backdrop_wnd.h"
 #include "toolkit/win32/system_program.h"
 #include "paths/install_path.h"
 #include "test_support.h"
@@ -82,30 +82,30 @@ TEST(LicenseText, IsAHeadingAnEmptyLineAndOneCapitalParagraph) {
 }
 
 TEST(Backdrop, RowColoursFollowTheRamp) {
-    const COLORREF red = CMainWnd::kTopColor, black = CMainWnd::kBottomColor;
-    EXPECT_EQ(CMainWnd::RampColor(red, black, 0, 480), RGB(255, 0, 0));
-    EXPECT_EQ(CMainWnd::RampColor(red, black, 240, 480), RGB(128, 0, 0));
-    EXPECT_EQ(CMainWnd::RampColor(red, black, 479, 480), RGB(1, 0, 0));
-    EXPECT_EQ(CMainWnd::RampColor(RGB(0, 0, 0), RGB(10, 20, 30), 1, 2), RGB(5, 10, 15));
+    const COLORREF red = CBackdropWnd::kTopColor, black = CBackdropWnd::kBottomColor;
+    EXPECT_EQ(CBackdropWnd::RampColor(red, black, 0, 480), RGB(255, 0, 0));
+    EXPECT_EQ(CBackdropWnd::RampColor(red, black, 240, 480), RGB(128, 0, 0));
+    EXPECT_EQ(CBackdropWnd::RampColor(red, black, 479, 480), RGB(1, 0, 0));
+    EXPECT_EQ(CBackdropWnd::RampColor(RGB(0, 0, 0), RGB(10, 20, 30), 1, 2), RGB(5, 10, 15));
 }
 
 TEST(Backdrop, PaletteHoldsTheSystemColoursThenTheShades) {
     std::vector<PALETTEENTRY> system(20, PALETTEENTRY{1, 2, 3, 0});
-    std::vector<PALETTEENTRY> entries =
-        CMainWnd::RampPaletteEntries(system, 256, CMainWnd::kTopColor, CMainWnd::kBottomColor);
+    std::vector<PALETTEENTRY> entries = CBackdropWnd::RampPaletteEntries(
+        system, 256, CBackdropWnd::kTopColor, CBackdropWnd::kBottomColor);
     ASSERT_EQ(entries.size(), 256u);
     EXPECT_EQ(entries[19].peRed, 1);
     EXPECT_EQ(entries[20].peRed, 255);
     EXPECT_EQ(entries[21].peRed, 254);
     EXPECT_EQ(entries[255].peRed, 2);
     EXPECT_EQ(entries[255].peGreen, 0);
-    EXPECT_TRUE(CMainWnd::RampPaletteEntries(system, 0, 0, 0).empty());
-    EXPECT_TRUE(CMainWnd::RampPaletteEntries(system, 20, 0, 0).empty());
+    EXPECT_TRUE(CBackdropWnd::RampPaletteEntries(system, 0, 0, 0).empty());
+    EXPECT_TRUE(CBackdropWnd::RampPaletteEntries(system, 20, 0, 0).empty());
 }
 
 TEST(Backdrop, IsMaximisedOrMinimisedInBatchModeWithoutAPaletteOnTrueColour) {
     for (bool batch : {false, true}) {
-        CMainWnd* main = new CMainWnd("Morvek Tandril Setup", batch);
+        CBackdropWnd* main = new CBackdropWnd("Morvek Tandril Setup", batch);
         ASSERT_TRUE(main->CreateMainWindow());
         HWND hwnd = main->m_hWnd;
         EXPECT_EQ(IsIconic(hwnd) != FALSE, batch);

@@ -5,7 +5,7 @@
 
 namespace {
 
-SetupApp app;
+SetupApp app(nullptr);
 DialogAnswerer* activeAnswerer = nullptr;
 
 class SelfDeletingFrame : public CFrameWnd {

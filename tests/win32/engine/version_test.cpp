@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/win32/is_newer.h"
+#include "engine/win32/replace_decision.h"
 #include "engine/win32/version_info.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST(VersionInfoTest, VersionsCompareFieldByFieldUnsigned) {
     }
 }
 
-TEST(IsNewerTest, DecidesByVersionsThenByTimes) {
+TEST(ShouldReplaceTest, DecidesByVersionsThenByTimes) {
     const long long older = 800000000;  // 1995
     const long long newer = 900000000;  // 1998
     struct Case {
@@ -122,7 +122,7 @@ TEST(IsNewerTest, DecidesByVersionsThenByTimes) {
         Folder folder;
         std::string existing = folder.Place(Fixture(c.existing), "existing.dll", c.existingTime);
         std::string fresh = folder.Place(Fixture(c.fresh), "0a1b2c3d", c.freshTime);
-        EXPECT_EQ(c.replace, IsNewer(existing.c_str(), fresh.c_str()))
+        EXPECT_EQ(c.replace, ShouldReplace(existing.c_str(), fresh.c_str()))
             << "existing " << c.existing << " at " << c.existingTime << ", fresh " << c.fresh
             << " at " << c.freshTime;
     }

@@ -1,11 +1,11 @@
-#include "app/win32/main_wnd.h"
+#include "app/win32/backdrop_wnd.h"
 
 #include "toolkit/win32/point_size_font.h"
 #include "resources/resource_ids.h"
 #include "toolkit/win32/win_app.h"
 #include "toolkit/exceptions.h"
 
-const CRuntimeClass CMainWnd::runtimeClass = {"CMainWnd", &CFrameWnd::runtimeClass};
+const CRuntimeClass CBackdropWnd::runtimeClass = {"CBackdropWnd", &CFrameWnd::runtimeClass};
 
 namespace {
 
@@ -21,15 +21,16 @@ BYTE Step(int from, int to, int i, int count) {
 
 }  // namespace
 
-COLORREF CMainWnd::RampColor(COLORREF top, COLORREF bottom, int y, int height) {
+COLORREF CBackdropWnd::RampColor(COLORREF top, COLORREF bottom, int y, int height) {
     if (height <= 0) return top;
     return RGB(Step(Channel(top, 0), Channel(bottom, 0), y, height),
                Step(Channel(top, 8), Channel(bottom, 8), y, height),
                Step(Channel(top, 16), Channel(bottom, 16), y, height));
 }
 
-std::vector<PALETTEENTRY> CMainWnd::RampPaletteEntries(const std::vector<PALETTEENTRY>& system,
-                                                       int size, COLORREF first, COLORREF last) {
+std::vector<PALETTEENTRY> CBackdropWnd::RampPaletteEntries(const std::vector<PALETTEENTRY>& system,
+                                                           int size, COLORREF first,
+                                                           COLORREF last) {
     int shades = size - static_cast<int>(system.size());
     if (shades <= 0) return {};
     std::vector<PALETTEENTRY> entries(system);
@@ -44,7 +45,7 @@ std::vector<PALETTEENTRY> CMainWnd::RampPaletteEntries(const std::vector<PALETTE
     return entries;
 }
 
-bool CMainWnd::CreateMainWindow() {
+bool CBackdropWnd::CreateMainWindow() {
     HICON icon = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDI_SETUP));
     HCURSOR cursor = LoadCursor(nullptr, IDC_ARROW);
     std::string className;
@@ -63,7 +64,7 @@ bool CMainWnd::CreateMainWindow() {
     return true;
 }
 
-void CMainWnd::BuildPalette(HDC dc) {
+void CBackdropWnd::BuildPalette(HDC dc) {
     int size = GetDeviceCaps(dc, SIZEPALETTE);
     HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     UINT systemCount = GetPaletteEntries(stock, 0, 0, nullptr);
@@ -81,13 +82,13 @@ void CMainWnd::BuildPalette(HDC dc) {
     palette_->Attach(CreatePalette(description));
 }
 
-void CMainWnd::OnCreate() {
+void CBackdropWnd::OnCreate() {
     palette_ = std::make_unique<CPalette>();
     CClientDC dc(m_hWnd);
     BuildPalette(dc);
 }
 
-void CMainWnd::RealizeBackdropPalette() {
+void CBackdropWnd::RealizeBackdropPalette() {
     if (palette_ == nullptr || palette_->GetSafeHandle() == nullptr) return;
     UINT changed = 0;
     {
@@ -99,7 +100,7 @@ void CMainWnd::RealizeBackdropPalette() {
     if (changed != 0 && changed != GDI_ERROR) InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
-void CMainWnd::DrawTitle(HDC dc) {
+void CBackdropWnd::DrawTitle(HDC dc) {
     CFont font;
     if (!MakePointSizeFont(&font, dc, "Arial", 24, true, true)) return;
     int x = GetSystemMetrics(SM_CXHTHUMB);
@@ -118,7 +119,7 @@ void CMainWnd::DrawTitle(HDC dc) {
     SetTextColor(dc, previousColour);
 }
 
-void CMainWnd::OnPaint() {
+void CBackdropWnd::OnPaint() {
     CPaintDC dc(m_hWnd);
     HPALETTE previousPalette = nullptr;
     if (palette_ != nullptr && palette_->GetSafeHandle() != nullptr) {
@@ -144,7 +145,7 @@ void CMainWnd::OnPaint() {
     if (previousPalette != nullptr) SelectPalette(dc, previousPalette, FALSE);
 }
 
-bool CMainWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool CBackdropWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
         case WM_CREATE:
             OnCreate();

@@ -1,4 +1,4 @@
-#include "engine/win32/is_newer.h"
+#include "engine/win32/replace_decision.h"
 
 #include "engine/win32/version_info.h"
 #include "paths/install_path.h"
@@ -13,7 +13,7 @@ bool LoadVersion(VersionInfo* info, const char* path) {
 
 }  // namespace
 
-bool IsNewer(const char* existingPath, const char* freshPath) {
+bool ShouldReplace(const char* existingPath, const char* freshPath) {
     VersionInfo existing;
     VersionInfo fresh;
     const bool existingHasVersion = LoadVersion(&existing, existingPath);

@@ -1,5 +1,5 @@
-// CMainWnd: the backdrop behind the pages. A maximised window painted as a vertical ramp from red
-// at the top to black at the bottom, one row at a time, with the setup title in large white
+// CBackdropWnd: the backdrop behind the pages. A maximised window painted as a vertical ramp from
+// red at the top to black at the bottom, one row at a time, with the setup title in large white
 // letters over a black shadow near its top-left corner. On palette displays it builds its own
 // palette with as many shades of the ramp as the display has entries beyond the system's.
 // Destroying it ends the run.
@@ -15,7 +15,7 @@
 #include "toolkit/win32/gdi.h"
 #include "toolkit/win32/wnd.h"
 
-class CMainWnd : public CFrameWnd {
+class CBackdropWnd : public CFrameWnd {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
@@ -25,7 +25,8 @@ class CMainWnd : public CFrameWnd {
     static constexpr DWORD kStyle = 0x018B0000;  // maximise, border, system menu, min/max boxes
 
     // The backdrop of a run with this title; in batch mode it is shown minimised.
-    CMainWnd(std::string title, bool batchMode) : title_(std::move(title)), batchMode_(batchMode) {}
+    CBackdropWnd(std::string title, bool batchMode)
+        : title_(std::move(title)), batchMode_(batchMode) {}
 
     // Registers the window class and creates the window, shown maximised (minimised in batch
     // mode). False when the window could not be created.

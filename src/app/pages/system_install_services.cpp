@@ -1,0 +1,27 @@
+#include "app/pages/system_install_services.h"
+
+#include <windows.h>
+
+#include "engine/win32/replace_decision.h"
+#include "register/shared_dll_count.h"
+#include "toolkit/run_log.h"
+
+bool SystemInstallServices::ShouldReplace(const InstallPath& existing, const InstallPath& fresh) {
+    return ::ShouldReplace(existing, fresh);
+}
+
+void SystemInstallServices::AddSharedUse(const InstallPath& file) {
+    SharedDllCount count(file.Text());
+    count.Increment();
+    log_.Note("registry: SharedDLLs %s raised by one", file.Text().c_str());
+}
+
+bool SystemInstallServices::RemoveReplacedFile(const InstallPath& existing) {
+    return existing.Remove();
+}
+
+bool SystemInstallServices::ReplaceAtRestart(const InstallPath& fresh,
+                                             const InstallPath& existing) {
+    return MoveFileExA(fresh, existing, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) !=
+           FALSE;
+}
