@@ -35,11 +35,12 @@ class LzhDecoder {
     // with positions taken modulo its size.
     void Decode(unsigned n, unsigned char* window);
 
-    // Builds the lookup table of `tableBits` bits for the canonical code given by `lengths`
-    // (0 = unused symbol, at most 16); codes longer than the table go into the child arrays as
-    // trees whose nodes are numbered from `symbolCount` upward. All lengths 0 give a table of 0.
-    // Throws CMultiFileException cause 4 unless the lengths form a complete prefix code.
-    // `fast` receives the same table with each symbol's code length beside it (see charFast_).
+    // Builds (lzh_decoder_table.cpp) the lookup table of `tableBits` bits for the canonical code
+    // given by `lengths` (0 = unused symbol, at most 16); codes longer than the table go into the
+    // child arrays as trees whose nodes are numbered from `symbolCount` upward. All lengths 0 give
+    // a table of 0. Throws CMultiFileException cause 4 unless the lengths form a complete prefix
+    // code. `fast` receives the same table with each symbol's code length beside it (see
+    // charFast_).
     void MakeTable(unsigned symbolCount, const std::uint8_t* lengths, unsigned tableBits,
                    std::uint16_t* table, std::uint32_t* fast);
 

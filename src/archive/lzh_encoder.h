@@ -135,7 +135,7 @@ class LzhEncoder {
     unsigned ChooseBlockEnd(unsigned count) const;
     void WriteBlock(unsigned from, unsigned to);
 
-    // ---- Code tables (lzh_table_writer.cpp) ----
+    // ---- Code tables (lzh_code_length_builder.cpp) ----
     // Builds the three codes for the frequencies; returns the bits of the block header and the
     // symbols (with their distance bits).
     std::uint64_t BuildCodes(const std::uint32_t* charFrequency,
