@@ -43,6 +43,8 @@ put("lzh_encoder", "text", b"\x0a" + text)
 put("lzh_encoder", "text-optimal", b"\x0b" + text)
 put("lzh_encoder", "text-in-bytes", b"\x01" + text[:2000])
 put("lzh_encoder", "runs", b"\x04" + b"".join(bytes([65 + n % 2]) * n for n in range(1, 300)))
+# The optimal parse of one byte: a chunk without matches leaves no position counted.
+put("lzh_encoder", "no-match-chunk", b"\x07\xbd")
 put("lzh_encoder", "noise", b"\x07" + bytes((i * 2654435761 >> 13) & 0xFF for i in range(9000)))
 lzh_content = b"Q"
 archive = (b"mflh\0\0\0\0" + member("A.TXT", 2, b"stored bytes", b"stored bytes") +

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for SECONDS (default 20) from its seed corpus in fuzz/corpus/<target>.
 # Builds the fuzz targets of the `fuzz` preset first. New corpus entries go to
-# build/fuzz/corpus/<target>, crash inputs to build/fuzz/artifacts/. Exits non-zero when a target
-# finds a crash, a hang or a sanitizer report.
+# build/fuzz/corpus/<target>, crash inputs to build/fuzz/artifacts/. Every target runs, and each
+# must run its whole time: the script exits non-zero when a target finds a crash, a hang or a
+# sanitizer report (the targets are built not to recover from one), or ends before its time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-20}
@@ -27,7 +28,14 @@ for t in "${TARGETS[@]}"; do
         tail -40 "$BUILD/artifacts/$t.log" >&2
         status=1
     else
-        grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$BUILD/artifacts/$t.log" | tail -2 || true
+        # libFuzzer ends with "Done N runs in S second(s)".
+        ran=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 \2/p' "$BUILD/artifacts/$t.log" | tail -1)
+        if [ -z "$ran" ] || [ "${ran#* }" -lt "$SECONDS_EACH" ]; then
+            echo "fuzz_$t stopped early (${ran:-no final line}); see $BUILD/artifacts/$t.log" >&2
+            status=1
+        else
+            echo "fuzz_$t: ${ran% *} runs in ${ran#* } s"
+        fi
     fi
 done
 exit $status

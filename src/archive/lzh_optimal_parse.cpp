@@ -16,9 +16,11 @@ constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
 constexpr std::uint32_t kUseWeight = 8;
 
 // The price in 1/16 bit of a symbol of weight `count` in `total`, an unseen one as half a use.
+// While fewer than three uses are counted (a chunk without matches leaves the positions so) an
+// unseen symbol's half use can outweigh the total; its price is then 0, not negative.
 std::uint32_t Price(std::uint32_t count, std::uint32_t total) {
     double bits = std::log2((total + 1.0) / (count != 0 ? count : kUseWeight / 2.0));
-    return static_cast<std::uint32_t>(std::min(bits, 16.0) * 16 + 0.5);
+    return static_cast<std::uint32_t>(std::clamp(bits, 0.0, 16.0) * 16 + 0.5);
 }
 
 }  // namespace
