@@ -1,2 +1,0 @@
-#include "app/win32/install_page.h"
-#include "app/pages/page_factories.h"

@@ -1,1 +1,0 @@
-#include "profile/file_group.h"

@@ -1,2 +1,0 @@
-#include "paths/install_path.h"
-#include "archive/setup_file.h"
