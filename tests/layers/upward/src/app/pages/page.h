@@ -1,0 +1,1 @@
+// A page: a header of the top layer.

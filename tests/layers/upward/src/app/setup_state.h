@@ -1,0 +1,1 @@
+// Run state: a header of the app layer.

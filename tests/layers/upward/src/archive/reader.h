@@ -1,0 +1,1 @@
+// An archive reader: a header of the archive layer.

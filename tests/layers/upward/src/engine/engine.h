@@ -1,0 +1,1 @@
+// The engine: a header of its own layer.

@@ -1,0 +1,1 @@
+// A path: a header of the paths layer.

@@ -1,0 +1,2 @@
+#include "paths/path.h"
+#include "archive/reader.h"

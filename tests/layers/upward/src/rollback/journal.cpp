@@ -1,0 +1,1 @@
+#include "paths/path.h"

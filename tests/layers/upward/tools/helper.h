@@ -1,0 +1,1 @@
+// A helper of a tool: outside every layer.
