@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Runs every test: builds the native, the sanitizer and the Windows configurations, runs the native
-# unit tests plainly and under ASan+UBSan, then the Windows unit, Win32 and end-to-end tests under
-# Wine in a private prefix with a private Xvfb display, then a short run of each fuzz target.
-# Exits non-zero on the first failing stage.
+# Runs every test: checks the C++ formatting, builds the native, the sanitizer and the Windows
+# configurations, runs the native unit tests plainly and under ASan+UBSan, then the Windows unit,
+# Win32 and end-to-end tests under Wine in a private prefix with a private Xvfb display, then a
+# short run of each fuzz target. Exits non-zero on the first failing stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 
 stage() { printf '\n== %s\n' "$*"; }
+
+stage "C++ formatting (clang-format, the repository's .clang-format)"
+# C++ sources only: CMake files, scripts and the string table are not C++.
+find src tools tests fuzz bench -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
 
 stage "native build and unit tests"
 cmake --preset native >/dev/null
