@@ -256,7 +256,7 @@ bool CopyEngine::OnSourceBlock(SourceReader& reader) {
     if (entry != nullptr) {
         std::uint32_t written = static_cast<std::uint32_t>(entry->GetWriteCount());
         user_.ShowProgress(bytesDone_ + written, entry->destinationPath,
-                                  CopyPercent(written, entry->Header().expandedSize));
+                           CopyPercent(written, entry->Header().expandedSize));
     }
     return true;
 }

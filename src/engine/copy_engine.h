@@ -18,7 +18,6 @@
 #include "engine/source_reader.h"
 #include "paths/install_path.h"
 
-
 class DestinationMap;
 class DisketteTable;
 class InstallServices;
@@ -31,8 +30,9 @@ struct SourceFile;
 struct CopyTables {
     const DestinationMap* destinations = nullptr;
     TargetMap* targets = nullptr;
-    const DisketteTable* diskettes = nullptr;  // names a missing diskette in the run log; may be null
-    InstallPath sourceFolder;                  // where source files are looked for first
+    const DisketteTable* diskettes =
+        nullptr;               // names a missing diskette in the run log; may be null
+    InstallPath sourceFolder;  // where source files are looked for first
     InstallPath logPath;
     RunLog* runLog = nullptr;  // told each source file and each member's decision; may be null
 };

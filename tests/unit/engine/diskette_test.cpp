@@ -100,10 +100,9 @@ TEST_F(DisketteTest, RefusedOrMissingDisketteStopsWithoutQuestion) {
         EXPECT_TRUE(user.asked.empty());
         EXPECT_TRUE(FilesIn("YES\\").empty());
         ASSERT_FALSE(runLog.lines.empty());
-        EXPECT_EQ(runLog.lines.back(),
-                  "diskette 2 \"\" missing: TWO.TXT is neither in " + dir / "DRIVE\\" +
-                      " nor in its numbered sibling folder" +
-                      (nobody ? "" : "; the user refused it"));
+        EXPECT_EQ(runLog.lines.back(), "diskette 2 \"\" missing: TWO.TXT is neither in " +
+                                           dir / "DRIVE\\" + " nor in its numbered sibling folder" +
+                                           (nobody ? "" : "; the user refused it"));
         userInUse = &user;
     }
 }

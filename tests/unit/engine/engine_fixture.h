@@ -169,7 +169,7 @@ class EngineTest : public ::testing::Test {
     InstallServices* servicesInUse = &services;
     InstallPath sourceFolder;  // where the copy looks for source files first
     CopyResult result;         // of the last RunCopy
-    RecordingLog runLog;  // what the engine tells the run log
+    RecordingLog runLog;       // what the engine tells the run log
     DestinationMap destinations;
     FileGroupMap groups;
     TargetMap targets;
