@@ -60,14 +60,14 @@ done
 # help, --version and the exit codes.
 "$DISKTOOL" --version | grep -qx 'disktool [0-9]*\.[0-9]*\.[0-9]*' || fail "--version"
 "$DISKTOOL" help | grep -q 'Exit codes: 0' || fail "help"
-for command in build list test extract plan check; do
+for command in build init list test extract plan check; do
     "$DISKTOOL" help $command > help.txt || fail "help $command"
     grep -q "^usage: disktool $command " help.txt || fail "help $command has no usage line"
     "$DISKTOOL" $command --help | cmp -s - help.txt || fail "$command --help differs from help $command"
     "$DISKTOOL" $command -h > /dev/null || fail "$command -h"
     # Every option the help lists is one the command takes: given with a value where the help
     # shows one, none is an unknown option (the missing operands are the usage error).
-    grep -oE '^  --[a-z]+( [^ ]+)?' help.txt > options.txt
+    grep -oE '^  --[a-z-]+( [^ ]+)?' help.txt > options.txt
     [ -s options.txt ] || fail "help $command lists no option"
     while read -r option value; do
         [ -n "$value" ] && value=1

@@ -9,11 +9,13 @@
 #include "disktool/archive_writer.h"
 #include "disktool/ascii_case.h"
 #include "disktool/build_images.h"
+#include "disktool/code_signing.h"
 #include "disktool/commands.h"
 #include "disktool/manifest.h"
 #include "disktool/part_finder.h"
 #include "disktool/profile_writer.h"
 #include "disktool/progress.h"
+#include "disktool/scratch_folder.h"
 #include "disktool/set_layout.h"
 #include "paths/path_text.h"
 #include "resources/string_table.h"
@@ -176,6 +178,7 @@ struct BuildRequest {
     bool images = false;
     int level = 0;  // 0: the manifest's, or 6
     unsigned workers = 0;
+    SigningRequest signing;  // no PKCS#12 file: the setup program goes on unsigned
 };
 
 // A build from its manifest to the written set; each step returns false with `error` set.
@@ -185,6 +188,8 @@ class SetBuild {
 
     // Reads the manifest and the setup program and settles the diskette space.
     bool ReadInput();
+    // Signs the setup program when asked; the set then holds the signed bytes.
+    bool SignSetupProgram();
     // Packs the archive members into the spool, then places the files on diskettes and writes
     // the profile, whose size depends on the layout.
     bool PlanLayout();
@@ -232,6 +237,17 @@ bool SetBuild::ReadInput() {
     if (!setupProgram_.empty() && !ReadHostFile(setupProgram_, &setupBytes_))
         return Fail("cannot read " + setupProgram_);
     WarnAboutEntries(manifest_);
+    return true;
+}
+
+bool SetBuild::SignSetupProgram() {
+    if (request_.signing.pkcs12File.empty()) return true;
+    if (setupProgram_.empty())
+        return Fail("--sign needs a setup program to sign (--setup, or setup in [set])");
+    ScratchFolder scratch;
+    std::string signedCopy = (scratch.Path() / kSetupName).string();
+    if (!SignProgram(setupProgram_, signedCopy, request_.signing, &error_)) return false;
+    if (!ReadHostFile(signedCopy, &setupBytes_)) return Fail("cannot read " + signedCopy);
     return true;
 }
 
@@ -321,9 +337,20 @@ int RunBuild(const ParsedArguments& arguments) {
     request.images = arguments.Has("--images");
     request.level = static_cast<int>(arguments.Count("--level"));
     request.workers = static_cast<unsigned>(arguments.Count("--jobs"));
+    if (arguments.Has("--sign"))
+        request.signing.pkcs12File = AbsoluteHostPath(arguments.Text("--sign"));
+    if (arguments.Has("--sign-password-file"))
+        request.signing.passwordFile = AbsoluteHostPath(arguments.Text("--sign-password-file"));
+    request.signing.timestampUrl = arguments.Text("--timestamp");
+    if (request.signing.pkcs12File.empty() &&
+        (arguments.Has("--sign-password-file") || arguments.Has("--timestamp"))) {
+        Fail("--sign-password-file and --timestamp go with --sign");
+        return 2;
+    }
 
     SetBuild build(request);
-    if (!build.ReadInput() || !build.PlanLayout() || !build.WriteSet()) return Fail(build.Error());
+    if (!build.ReadInput() || !build.SignSetupProgram() || !build.PlanLayout() || !build.WriteSet())
+        return Fail(build.Error());
     build.Report();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "disktool/archive_writer.h"
+#include "disktool/code_signing.h"
 #include "disktool/commands.h"
 #include "disktool/floppy_image.h"
 #include "disktool/part_finder.h"
@@ -15,6 +17,39 @@
 namespace {
 
 const char kProfileName[] = "SETUP.ini";
+const char kSetupName[] = "SETUP.EXE";
+
+// Reports whether the set's setup program is signed and, when it is, whether the signature is
+// sound and matches its bytes. Returns the problems found (0 or 1).
+int CheckSetupSignature(const SetFolders& folders, const std::string& shownFolder,
+                        const std::string& caFile) {
+    std::filesystem::path program = FindEntry(folders.Folder(1), kSetupName);
+    if (program.empty()) return 0;
+    std::string where = std::string(kSetupName) + ", diskette 1 (" + shownFolder + ")";
+    std::string bytes, error;
+    if (!ReadHostFile(program.string(), &bytes)) {
+        std::printf("%s: cannot be read\n", where.c_str());
+        return 1;
+    }
+    if (!HasSignature(bytes)) {
+        std::printf("%s: not signed\n", where.c_str());
+        return 0;
+    }
+    SignatureCheck signature;
+    if (!VerifySignature(program.string(), caFile, &signature, &error)) {
+        std::printf("%s: signed, but the signature cannot be checked: %s\n", where.c_str(),
+                    error.c_str());
+        return 1;
+    }
+    std::string signer = signature.signer.empty() ? "" : " by " + signature.signer;
+    if (signature.verified) {
+        std::printf("%s: signed%s, the signature is valid\n", where.c_str(), signer.c_str());
+        return 0;
+    }
+    std::printf("%s: signed%s, the signature is NOT valid: %s\n", where.c_str(), signer.c_str(),
+                signature.detail.c_str());
+    return 1;
+}
 
 }  // namespace
 
@@ -61,6 +96,10 @@ int RunCheck(const ParsedArguments& arguments) {
     SetCheck check(folders, space);
     check.shownNames = imageNames;
     int problems = check.Run() + imageProblems;
+    auto shown = imageNames.find(1);
+    problems += CheckSetupSignature(
+        folders, shown != imageNames.end() ? shown->second : folders.Name(1),
+        arguments.Text("--ca-file").empty() ? "" : AbsoluteHostPath(arguments.Text("--ca-file")));
     std::string counts = std::to_string(check.DisketteCount()) + " diskette" +
                          (check.DisketteCount() == 1 ? "" : "s") + ", " +
                          std::to_string(check.FileCount()) + " files, " +

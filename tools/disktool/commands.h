@@ -4,6 +4,7 @@
 #include "disktool/options.h"
 
 int RunBuild(const ParsedArguments& arguments);    // build MANIFEST OUTDIR
+int RunInit(const ParsedArguments& arguments);     // init FOLDER
 int RunList(const ParsedArguments& arguments);     // list ARCHIVE
 int RunTest(const ParsedArguments& arguments);     // test ARCHIVE
 int RunExtract(const ParsedArguments& arguments);  // extract ARCHIVE OUTDIR

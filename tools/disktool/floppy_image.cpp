@@ -5,15 +5,7 @@
 #include <filesystem>
 
 #include "disktool/ascii_case.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-#endif
+#include "disktool/host_program.h"
 
 namespace fs = std::filesystem;
 
@@ -23,46 +15,19 @@ std::string VolumeLabelFor(const std::string& label) {
     return AsciiUpper(label.substr(0, 11));
 }
 
-#ifdef _WIN32
-
 bool RunProgram(const std::vector<std::string>& arguments, std::string* error) {
-    *error = arguments.front() + " cannot be run by this build of disktool (use the native one)";
-    return false;
-}
-
-#else
-
-bool RunProgram(const std::vector<std::string>& arguments, std::string* error) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        *error = "cannot make a pipe for " + arguments.front();
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
     std::string output;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    if (failed != 0) {
+    int code = RunHostProgram(arguments, &output);
+    if (code < 0) {
+#ifdef _WIN32
+        *error =
+            arguments.front() + " cannot be run by this build of disktool (use the native one)";
+#else
         *error = "cannot run " + arguments.front() + " (is mtools installed?)";
+#endif
         return false;
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (code != 0) {
         while (!output.empty() && std::isspace(static_cast<unsigned char>(output.back())))
             output.pop_back();
         *error = arguments.front() + " failed" + (output.empty() ? "" : ": " + output);
@@ -70,8 +35,6 @@ bool RunProgram(const std::vector<std::string>& arguments, std::string* error) {
     }
     return true;
 }
-
-#endif
 
 bool WriteFloppyImage(const std::string& image, const std::string& label, const std::string& folder,
                       std::string* error) {

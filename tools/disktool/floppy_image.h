@@ -12,7 +12,7 @@ constexpr std::uint64_t kFloppyImageBytes = 1474560;  // 80 cylinders, 2 heads, 
 std::string VolumeLabelFor(const std::string& label);
 
 // Runs a program found on PATH with `arguments` (no shell in between). True when it ran and
-// exited with 0; otherwise false with a message holding what it wrote to its error output.
+// exited with 0; otherwise false with a message holding what it wrote.
 bool RunProgram(const std::vector<std::string>& arguments, std::string* error);
 
 // Writes `image` (which must not exist) as a freshly formatted 1.44 MB diskette with the label

@@ -31,8 +31,24 @@ const CommandSpec kCommands[] = {
       {"--level", "1-9", "zlib level of the compressed members (default 6, or level in [set])", 1,
        9},
       {"--jobs", "N", "members packed at once (default: one per core the process may use)", 1, 256},
+      {"--sign", "CERT.p12",
+       "sign SETUP.EXE with Authenticode (SHA-256) with the key and certificate of this PKCS#12 "
+       "file, through osslsigncode"},
+      {"--sign-password-file", "FILE",
+       "the PKCS#12 password is the first line of FILE (handed over as a file, never shown)"},
+      {"--timestamp", "URL", "have this RFC 3161 server time-stamp the signature (default: none)"},
       kQuiet},
      RunBuild},
+    {"init",
+     {"FOLDER"},
+     "write a starting manifest for a product folder",
+     "Writes a manifest that build takes as it is: one group, every file below FOLDER in one\n"
+     "archive with the method chosen per member, destination 0 named after the folder (build\n"
+     "adds one for each subfolder), and mvktd.exe as the Program Manager item when FOLDER holds\n"
+     "it. Source paths are relative to the manifest's folder.",
+     {{"--output", "MANIFEST",
+       "write it into this new file, outside FOLDER (default: standard output)"}},
+     RunInit},
     {"list",
      {"ARCHIVE"},
      "show the members of a (multi-part) archive",
@@ -67,13 +83,17 @@ const CommandSpec kCommands[] = {
      "Verifies the set in SETDIR (DISK01 ... folders, one folder holding every diskette, or the\n"
      "images DISK01.IMG ...) against its own profile with the setup's readers: files on their\n"
      "diskettes, archive parts, headers, every member expanded with its CRC checked, safe\n"
-     "names, sizes and member counts, destinations, targets, names per folder, capacity. One\n"
+     "names, sizes and member counts, destinations, targets, names per folder, capacity, and\n"
+     "the signature of SETUP.EXE (through osslsigncode) when it has one. One\n"
      "line per problem and a summary; exit 0 only when the set is sound.",
      {{"--images", nullptr,
        "read the images even where the folders lie beside them (needs "
        "mtools)"},
       {"--capacity", "BYTES", "bytes per diskette (default 1457664)", 1, UINT64_MAX},
       {"--cluster", "BYTES", "cluster size for the capacity (default 512)", 1, UINT64_MAX},
+      {"--ca-file", "FILE",
+       "trust the certificates of this PEM file for the signature of SETUP.EXE (default: the "
+       "system's)"},
       kQuiet},
      RunCheck},
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "disktool/manifest_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,6 +38,13 @@ bool SameText(const std::string& a, const std::string& b) {
     return true;
 }
 
+// A ';' after a blank starts a comment that runs to the end of the line.
+std::string WithoutComment(const std::string& line) {
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (line[i] == ';' && (line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+
 // Parses one manifest; `fail` records the first fault.
 class Parser {
   public:
@@ -43,7 +52,7 @@ class Parser {
 
     bool Line(int number, const std::string& raw) {
         line_ = number;
-        std::string text = Trim(raw);
+        std::string text = Trim(WithoutComment(raw));
         if (text.empty() || text[0] == ';' || text[0] == '#') return true;
         if (text[0] == '[') {
             if (text.back() != ']') return Fail("a section name must end with ']'");
@@ -257,5 +266,5 @@ bool ReadManifest(const std::string& path, Manifest* manifest, std::string* erro
     int number = 0;
     while (std::getline(in, line))
         if (!parser.Line(++number, line)) return false;
-    return parser.Finish();
+    return parser.Finish() && ExpandManifestFiles(manifest, error);
 }
