@@ -26,10 +26,14 @@ WORK=$(mktemp -d "${BENCH_TMPDIR:-/tmp}/build-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 /work/shared/bench/make-corpus.sh -s "$MIB" -o "$WORK/corpus" -q >/dev/null
 cd "$WORK/corpus"
-{
-    printf '[destinations]\n0 = \\BENCH | -1\n[groups]\nBench = Bench | Corpus | 1 | 1 | 1\n[files]\n'
-    find tree -type f | sort | while read -r f; do printf '%s = Bench | 0 | DATA.AR1 | %s\n' "$f" "$METHOD"; done
-} > zlib.manifest
+cat > zlib.manifest <<MANIFEST
+[destinations]
+0 = \\BENCH | -1
+[groups]
+Bench = Bench | Corpus | 1 | 1 | 1
+[files]
+tree/ = Bench | 0 | DATA.AR1 | $METHOD
+MANIFEST
 FILES=$(find tree -type f | sort)
 
 now() { date +%s.%N; }

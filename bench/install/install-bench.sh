@@ -61,12 +61,14 @@ wine_keep_alive 'C:\keepdesk.exe'
 # the setup program beside it, and the plain files for xcopy in C:\PLAIN-NAME.
 make_product() {
     local name=$1 method=$2 folder=$3 manifest=$WORK/$1-$2.manifest
-    {
-        printf '[destinations]\n0 = \\BENCH | -1\n[groups]\nBench = Bench | Corpus | 1 | 1 | 1\n[files]\n'
-        (cd "$folder" && find . -type f | sort | sed 's|^\./||') | while read -r file; do
-            printf '%s/%s = Bench | 0 | DATA.AR1 | %s\n' "$folder" "$file" "$method"
-        done
-    } >"$manifest"
+    cat >"$manifest" <<MANIFEST
+[destinations]
+0 = \\BENCH | -1
+[groups]
+Bench = Bench | Corpus | 1 | 1 | 1
+[files]
+$folder/ = Bench | 0 | DATA.AR1 | $method
+MANIFEST
     "$DISKTOOL" build "$manifest" "$DRIVE_C/SRC-$name-$method" --capacity 2000000000 --cluster 1 \
         >/dev/null 2>&1
     cp "$SETUP_EXE" "$DRIVE_C/SRC-$name-$method/DISK01/setup.exe"

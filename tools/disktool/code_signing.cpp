@@ -41,7 +41,11 @@ std::string FailureReason(const std::string& output) {
     return last;
 }
 
+#ifdef _WIN32
+const char kNoTool[] = "signing runs osslsigncode, which only the native disktool can run";
+#else
 const char kNoTool[] = "cannot run osslsigncode (is it installed? Debian: osslsigncode)";
+#endif
 
 }  // namespace
 
