@@ -10,14 +10,24 @@ CommandLine::CommandLine(const char* commandText, char optionChar) {
     try {
         const std::string text(commandText);
         int positionalCount = 0;
-        std::string::size_type start = 0;
-        while (start < text.size()) {
-            start = text.find_first_not_of(' ', start);
-            if (start == std::string::npos) break;
-            std::string::size_type end = text.find(' ', start);
-            if (end == std::string::npos) end = text.size();
-            AddWord(text.substr(start, end - start), optionChar, &positionalCount);
-            start = end;
+        std::string::size_type position = 0;
+        while (position < text.size()) {
+            position = text.find_first_not_of(' ', position);
+            if (position == std::string::npos) break;
+            // One word: up to the next blank outside double quotes. The quotes group what they
+            // hold and are dropped; one that is never closed runs to the end of the line.
+            std::string word;
+            bool quoted = false;
+            for (; position < text.size(); ++position) {
+                const char c = text[position];
+                if (c == '"')
+                    quoted = !quoted;
+                else if (c == ' ' && !quoted)
+                    break;
+                else
+                    word += c;
+            }
+            AddWord(word, optionChar, &positionalCount);
         }
     } catch (const std::bad_alloc&) {
         AfxThrowMemoryException();
@@ -25,7 +35,7 @@ CommandLine::CommandLine(const char* commandText, char optionChar) {
 }
 
 void CommandLine::AddWord(const std::string& word, char optionChar, int* positionalCount) {
-    if (word[0] != optionChar) {
+    if (word.empty() || word[0] != optionChar) {
         m_entries["#" + std::to_string((*positionalCount)++)] = word;
         return;
     }
@@ -69,5 +79,10 @@ ParsedOptions ApplyOptions(const CommandLine& commandLine) {
     options.batchMode = commandLine.HasOption("B") || options.quietMode;
     options.ignoreConditions = commandLine.HasOption("I");
     options.hasLogFile = commandLine.GetOption("L", &options.logFile);
+    options.hasInstallFolder = commandLine.GetOption("DIR", &options.installFolder);
+    options.hasGroup = commandLine.GetOption("GROUP", &options.group);
+    options.hasSaveAnswers = commandLine.GetOption("SAVEINF", &options.saveAnswersFile);
+    options.hasLoadAnswers = commandLine.GetOption("LOADINF", &options.loadAnswersFile);
+    options.usage = commandLine.HasOption("?");
     return options;
 }

@@ -6,12 +6,15 @@
 #include <map>
 #include <string>
 
-// A map from key text to value text. Words are separated by runs of spaces (tabs belong to the
-// word; there is no quoting). A word starting with the option character is an option: its key is
-// the text up to the first ':' (the value is the rest after it), or else the single character
-// after the option character (the value is the rest of the word). The option character alone is
-// ignored. Other words are stored under "#0", "#1", ... in their order. Keys compare exactly,
-// letter case included; a key given twice keeps its last value.
+// A map from key text to value text. Words are separated by runs of spaces outside double
+// quotes (tabs belong to the word): a pair of double quotes groups what it holds, blanks included,
+// into the word, and the quotes are dropped (/DIR:"C:\Program Files\Tandril" is one word); a
+// quote that is never closed runs to the end of the text, and a double quote cannot itself be
+// passed. A text without quotes is cut at every blank. A word starting with the option character
+// is an option: its key is the text up to the first ':' (the value is the rest after it), or else
+// the single character after the option character (the value is the rest of the word). The option
+// character alone is ignored. Other words are stored under "#0", "#1", ... in their order. Keys
+// compare exactly, letter case included; a key given twice keeps its last value.
 class CommandLine {
   public:
     // A null text counts as empty. Throws CMemoryException when the words cannot be stored.
@@ -31,7 +34,8 @@ class CommandLine {
     std::map<std::string, std::string> m_entries;
 };
 
-// What the options D, T, U, B, I, Q and L ask for; any other key is ignored.
+// What the options D, T, U, B, I, Q, L, DIR, GROUP, SAVEINF, LOADINF and ? ask for; any other key
+// is ignored.
 struct ParsedOptions {
     bool hasDirectory = false;  // D: read the profile and the source files from this directory
     std::string directory;
@@ -42,6 +46,15 @@ struct ParsedOptions {
     bool quietMode = false;          // Q (any value): batch mode, and nothing ever waits
     bool hasLogFile = false;         // L: write the run log into this file
     std::string logFile;
+    bool hasInstallFolder = false;  // DIR: the install folder, destination 0
+    std::string installFolder;
+    bool hasGroup = false;  // GROUP: the Program Manager group of the items
+    std::string group;
+    bool hasSaveAnswers = false;  // SAVEINF: record the run's choices into this answer file
+    std::string saveAnswersFile;
+    bool hasLoadAnswers = false;  // LOADINF: take the choices of this answer file
+    std::string loadAnswersFile;
+    bool usage = false;  // ?: show the options and the exit codes, and do nothing else
 };
 
 ParsedOptions ApplyOptions(const CommandLine& commandLine);

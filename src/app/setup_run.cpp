@@ -72,6 +72,14 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
     if (options.quietMode) quietMode_ = true;
     hasLogFile_ = options.hasLogFile;
     logFile_ = options.logFile;
+    hasInstallFolderOption_ = options.hasInstallFolder;
+    installFolderOption_ = options.installFolder;
+    hasGroupOption_ = options.hasGroup;
+    groupOption_ = options.group;
+    hasLoadAnswers_ = options.hasLoadAnswers;
+    loadAnswersFile_ = options.loadAnswersFile;
+    saveAnswersFile_ = options.hasSaveAnswers ? options.saveAnswersFile : std::string();
+    usageAsked_ = options.usage;
 }
 
 int SetupRun::Start() {
@@ -122,6 +130,82 @@ void SetupRun::LogOutcome(bool started, int lastPageId) const {
     Log().Note("outcome: %s, exit code %d (%d files not installed, restart %s)",
                OutcomeText(outcome), ExitCodeOf(outcome), filesNotInstalled_,
                restartNeeded_ ? "needed" : "not needed");
+}
+
+OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
+                                              const std::string& currentDirectory) {
+    RunLog& log = Log();
+    if (RemoveMode()) {
+        if (hasInstallFolderOption_ || hasGroupOption_ || hasLoadAnswers_ ||
+            !saveAnswersFile_.empty())
+            log.Note("options DIR, GROUP, LOADINF and SAVEINF: not used by a removal");
+        return OptionRefusal();
+    }
+    OptionRefusal refusal;
+    Answers answers;
+    if (hasLoadAnswers_) {
+        const std::string path = FullProgramPath(loadAnswersFile_, currentDirectory);
+        std::string problem = ReadAnswers(ini, path, kInstallType, &answers, &refusal.missing);
+        if (!problem.empty()) {
+            refusal.messageId = kUnreadableAnswersMessage;
+            refusal.subject = path;
+            refusal.reason = problem;
+        } else {
+            log.Note("answer file %s read: folder %s, group %s, install type %d", path.c_str(),
+                     answers.folder.empty() ? "(none)" : answers.folder.c_str(),
+                     answers.group.empty() ? "(none)" : answers.group.c_str(), answers.installType);
+        }
+    }
+    if (!refusal && hasInstallFolderOption_) {
+        std::string problem = InstallFolderProblem(installFolderOption_);
+        if (problem.empty()) {
+            answers.folder = InstallFolderText(installFolderOption_);
+        } else {
+            refusal.messageId = kInvalidFolderMessage;
+            refusal.subject = installFolderOption_;
+            refusal.reason = problem;
+        }
+    }
+    if (!refusal && hasGroupOption_) {
+        std::string problem = GroupNameProblem(groupOption_);
+        if (problem.empty()) {
+            answers.group = groupOption_;
+        } else {
+            refusal.messageId = kInvalidGroupMessage;
+            refusal.subject = groupOption_;
+            refusal.reason = problem;
+        }
+    }
+    if (refusal) {
+        log.Note("refused before anything is written: %s: %s", refusal.subject.c_str(),
+                 refusal.reason.c_str());
+        NoteStop(RunOutcome::failed);
+        SetAborted();
+        return refusal;
+    }
+    chosenFolder_ = answers.folder;
+    if (!answers.group.empty()) programGroup_ = answers.group;
+    if (!chosenFolder_.empty()) log.Note("install folder chosen: %s", chosenFolder_.c_str());
+    if (!answers.group.empty()) log.Note("program group chosen: \"%s\"", programGroup_.c_str());
+    return refusal;
+}
+
+bool SetupRun::SaveAnswers(IniFile& ini, const std::string& currentDirectory,
+                           RunOutcome outcome) const {
+    if (saveAnswersFile_.empty() || RemoveMode()) return true;
+    if (outcome != RunOutcome::completed && outcome != RunOutcome::someFilesNotInstalled &&
+        outcome != RunOutcome::restartNeeded)
+        return true;
+    Answers answers;
+    if (const Destination* main = destinationMap_->Lookup(0)) answers.folder = main->GetPath();
+    answers.group = programGroup_;
+    answers.installType = kInstallType;
+    const std::string path = FullProgramPath(saveAnswersFile_, currentDirectory);
+    const bool written = WriteAnswers(ini, path, answers);
+    Log().Note("answer file %s %s: folder %s, group %s, install type %d", path.c_str(),
+               written ? "written" : "could not be written", answers.folder.c_str(),
+               answers.group.c_str(), answers.installType);
+    return written;
 }
 
 void SetupRun::SetLogPath(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/deployment_options.h"
 #include "app/page_sequence.h"
 #include "app/run_outcome.h"
 #include "paths/install_path.h"
@@ -23,6 +24,7 @@ class DestinationMap;
 class RunLog;
 class DisketteTable;
 class FileGroupMap;
+class IniFile;
 class SourceFileList;
 class TargetMap;
 
@@ -66,6 +68,25 @@ class SetupRun {
     void LogDestinations() const;
     // The run log's last line: the outcome and its exit code.
     void LogOutcome(bool started, int lastPageId) const;
+
+    // The deployment options of an install, taken before anything is written: the answer file of
+    // option LOADINF (read through `ini`; a relative name is taken from `currentDirectory`), then
+    // options DIR and GROUP, which win over it. The folder becomes the one page 104 offers and a
+    // batch run takes, the group the one page 106 offers and a batch run keeps. When a value is
+    // invalid or the answer file is missing or damaged, nothing is taken: the refusal is returned
+    // and logged, and the run is abandoned as failed. A removal takes none of them.
+    OptionRefusal TakeDeploymentOptions(const IniFile& ini, const std::string& currentDirectory);
+    // The install folder options DIR or LOADINF chose, in directory form; empty when none did.
+    const std::string& ChosenInstallFolder() const { return chosenFolder_; }
+    // Option ?: the options and exit codes are shown, and the run does nothing else.
+    bool UsageAsked() const { return usageAsked_; }
+    // Option SAVEINF: the answer file that records the choices of a completed install (its name
+    // as given; empty without the option).
+    const std::string& SaveAnswersFile() const { return saveAnswersFile_; }
+    // Writes the install folder (destination 0), the group and the install type into the answer
+    // file of option SAVEINF through `ini` and logs it. Only for an install that completed (exit
+    // code 0, 3 or 4) and wants one; true when there is nothing to write or it was written.
+    bool SaveAnswers(IniFile& ini, const std::string& currentDirectory, RunOutcome outcome) const;
 
     // The uninstall log's place in place of the Windows directory's, and a profile other than the
     // one beside the program (tests).
@@ -167,6 +188,15 @@ class SetupRun {
     std::string logFile_;
     bool restartNeeded_ = false;
     int filesNotInstalled_ = 0;
+    std::string installFolderOption_;
+    bool hasInstallFolderOption_ = false;
+    std::string groupOption_;
+    bool hasGroupOption_ = false;
+    std::string loadAnswersFile_;
+    bool hasLoadAnswers_ = false;
+    std::string saveAnswersFile_;
+    bool usageAsked_ = false;
+    std::string chosenFolder_;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
     bool stopNoted_ = false;

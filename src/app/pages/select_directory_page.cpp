@@ -28,13 +28,18 @@ void SelectDirectoryPage::DoDataExchange(DataExchange& dx) {
 
 bool SelectDirectoryPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();
-    // The default: the relative directory of destination 0 on the Windows drive.
-    const std::string& relative = Run().Destinations().GetRelative(0);
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, sizeof windows);
     InstallPath path;
-    path.SetDrive(windows[0]);
-    path.SetDirPart(relative);
+    if (!Run().ChosenInstallFolder().empty()) {
+        // Options DIR or LOADINF: the folder they chose, which a batch run takes as it stands.
+        path.SetDirectory(Run().ChosenInstallFolder());
+    } else {
+        // The default: the relative directory of destination 0 on the Windows drive.
+        const std::string& relative = Run().Destinations().GetRelative(0);
+        char windows[MAX_PATH] = {};
+        GetWindowsDirectoryA(windows, sizeof windows);
+        path.SetDrive(windows[0]);
+        path.SetDirPart(relative);
+    }
     location = path.GetDirectory();
     UpdateData(false);
     return result;

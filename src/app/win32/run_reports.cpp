@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "app/deployment_options.h"
 #include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
 #include "errors/setup_exceptions.h"
@@ -66,4 +67,51 @@ void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept {
         MessageBeep(MB_ICONHAND);
     }
     e->Delete();
+}
+
+namespace {
+
+// Shows `e` under message `messageId` about `subject` and logs it, unless the run is quiet; then
+// deletes `e`. A report that fails itself only beeps.
+void ReportAndDelete(const SetupRun& run, int messageId, const std::string& subject,
+                     CException* e) noexcept {
+    try {
+        LogError(run, messageId, FormatRunMessage(messageId, subject.c_str()), e,
+                 run.QuietMode() ? "not shown (quiet run)" : nullptr);
+        if (!run.QuietMode()) ReportErrorNotice(messageId, e, subject.c_str());
+    } catch (...) {
+        CException* nested = CurrentExceptionAsToolkitException();
+        if (nested != nullptr) nested->Delete();
+        MessageBeep(MB_ICONHAND);
+    }
+    e->Delete();
+}
+
+}  // namespace
+
+void ReportOptionRefusal(const SetupRun& run, const OptionRefusal& refusal) noexcept {
+    CException* e = nullptr;
+    try {
+        if (refusal.messageId != kUnreadableAnswersMessage)
+            e = new CFileException(CFileException::badPath, -1, refusal.subject.c_str());
+        else if (refusal.missing)
+            e = new CFileException(CFileException::fileNotFound, -1, refusal.subject.c_str());
+        else
+            e = new CFileException(CFileException::invalidFile, -1, refusal.subject.c_str());
+    } catch (...) {
+        MessageBeep(MB_ICONHAND);
+        return;
+    }
+    ReportAndDelete(run, refusal.messageId, refusal.subject, e);
+}
+
+void ReportAnswersNotWritten(const SetupRun& run) noexcept {
+    CException* e = nullptr;
+    try {
+        e = new CFileException(CFileException::genericException, -1, run.SaveAnswersFile().c_str());
+    } catch (...) {
+        MessageBeep(MB_ICONHAND);
+        return;
+    }
+    ReportAndDelete(run, kUnwritableAnswersMessage, run.SaveAnswersFile(), e);
 }

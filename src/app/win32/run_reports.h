@@ -6,6 +6,7 @@
 
 class CException;
 class SetupRun;
+struct OptionRefusal;
 
 // String `messageId` formatted with the arguments, as the error dialog shows it.
 std::string FormatRunMessage(int messageId, ...);
@@ -18,6 +19,13 @@ void LogError(const SetupRun& run, int messageId, const std::string& messageText
 void ReportCannotContinue(const SetupRun* run, CException* e);
 // The same, then e->Delete(); a report that fails itself only beeps. A null `e` does nothing.
 void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept;
+
+// The message of a refused deployment option ("Cannot install into the folder '%s':" with "Invalid
+// path.", "Cannot read the answer file '%s':" with "File not found." or "Invalid file.") and its
+// reason, in the run log, and shown unless `run` is quiet.
+void ReportOptionRefusal(const SetupRun& run, const OptionRefusal& refusal) noexcept;
+// "Cannot write the answer file '%s':" in the run log, and shown unless `run` is quiet.
+void ReportAnswersNotWritten(const SetupRun& run) noexcept;
 
 // "Cannot write the run log '%s':" with the file error, unless `run` is quiet; then e->Delete().
 void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept;

@@ -3,6 +3,9 @@
 #include "app/win32/backdrop_wnd.h"
 #include "app/win32/run_reports.h"
 #include "errors/dialog/error_dialog.h"
+#include "os/os.h"
+#include "profile/ini_file.h"
+#include "resources/string_table.h"
 #include "paths/install_path.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/win32/system_program.h"
@@ -12,6 +15,8 @@ const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass
 namespace {
 
 const char kUninstallerName[] = "_virodir.exe";
+// The options and exit codes, for option ?.
+const unsigned kUsageText = 27;
 
 }  // namespace
 
@@ -25,11 +30,28 @@ bool SetupApp::InitInstance() {
     ctl3d->Enable(true);
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     run.ApplyCommandLine(m_lpCmdLine);
+    if (run.UsageAsked()) {
+        // The list of options is all the run does; a quiet run shows nothing, and ends with 0.
+        if (!run.QuietMode()) ShowUsage();
+        started_ = true;
+        endedBeforePages_ = true;
+        return false;
+    }
     CException* logFailure = nullptr;
     try {
         run.OpenRunLog(m_lpCmdLine);
     } catch (CException* e) {
         logFailure = e;
+    }
+    // A folder, group or answer file the run cannot take ends it before anything is written.
+    const OptionRefusal refusal =
+        run.TakeDeploymentOptions(DefaultIniFile(), os::CurrentDirectory());
+    if (refusal) {
+        if (logFailure != nullptr) ReportRunLogFailureAndDelete(run, logFailure);
+        ReportOptionRefusal(run, refusal);
+        started_ = true;
+        endedBeforePages_ = true;
+        return false;
     }
 
     CBackdropWnd* main = new CBackdropWnd(run.SetupTitle(), run.BatchMode());
@@ -47,13 +69,17 @@ bool SetupApp::InitInstance() {
 }
 
 int SetupApp::ExitInstance() {
+    // The answers are the tables' and the group's as the run leaves them.
+    if (!endedBeforePages_ && !run.SaveAnswers(DefaultIniFile(), os::CurrentDirectory(),
+                                               run.Outcome(started_, sequencer_.LastShownPageId())))
+        ReportAnswersNotWritten(run);
     run.DeleteRunState();
     if (ctl3d != nullptr) {
         ctl3d->Disable();
         ctl3d.reset();
     }
     if (run.NotifyThread() != 0) PostThreadMessageA(run.NotifyThread(), kSetupEndedMessage, 0, 0);
-    if (run.RemoveMode()) RunUninstaller();
+    if (run.RemoveMode() && !endedBeforePages_) RunUninstaller();
     // The outcome decides the code; the message loop always ends with 0.
     run.LogOutcome(started_, sequencer_.LastShownPageId());
     return run.ExitCode(started_, sequencer_.LastShownPageId());
@@ -62,6 +88,11 @@ int SetupApp::ExitInstance() {
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {
     ReportCannotContinue(&run, e);
     return 0;
+}
+
+void SetupApp::ShowUsage() {
+    const std::string text = LoadResourceString(kUsageText);
+    MessageBoxA(nullptr, text.c_str(), run.SetupTitle().c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void SetupApp::RunUninstaller() {

@@ -39,7 +39,11 @@ class SetupApp : public CWinApp {
     // Starts "_virodir.exe" of the System directory with " /U /PP:" and the profile beside the
     // running setup program.
     void RunUninstaller();
+    // Option ?: a message box with the options and the exit codes.
+    void ShowUsage();
 
     PageSequencer sequencer_;
     bool started_ = false;
+    // The run ended in InitInstance, before its first page (option ?, a refused option).
+    bool endedBeforePages_ = false;
 };

@@ -9,8 +9,9 @@
 namespace {
 
 // Every key the parser may produce in these cases; the map below lists the ones present.
-const char* const kProbeKeys[] = {"D", "DA", "T", "U", "u",  "B",    "I", "#0", "#1", "#2",
-                                  "",  "/",  "A", "X", "Ta", "\xe4", "Q", "q",  "L",  "LC"};
+const char* const kProbeKeys[] = {
+    "D", "DA", "T",    "U", "u", "B", "I",  "#0",  "#1",    "#2",      "",        "/", "A",
+    "X", "Ta", "\xe4", "Q", "q", "L", "LC", "DIR", "GROUP", "SAVEINF", "LOADINF", "?", "dir"};
 
 std::map<std::string, std::string> Probe(const CommandLine& line) {
     std::map<std::string, std::string> present;
@@ -55,6 +56,19 @@ TEST(CommandLine, WordsBecomeKeysAndValues) {
         {"/\xe4\xfc /X\xff", {{"\xe4", "\xfc"}, {"X", "\xff"}}},
         {"/Q /L:C:\\RUN.LOG", {{"Q", ""}, {"L", "C:\\RUN.LOG"}}},
         {"/q /LC:\\RUN.LOG", {{"q", ""}, {"LC", "\\RUN.LOG"}}},
+        // Double quotes group blanks into the word and are dropped, wherever they stand.
+        {"/DIR:\"C:\\Program Files\\Tandril\" /B",
+         {{"DIR", "C:\\Program Files\\Tandril"}, {"B", ""}}},
+        {"/L:\"C:\\My Logs\\setup.log\"", {{"L", "C:\\My Logs\\setup.log"}}},
+        {"\"/GROUP:Morvek Tools\" /U", {{"GROUP", "Morvek Tools"}, {"U", ""}}},
+        {"/GROUP:Morvek\" \"Tools", {{"GROUP", "Morvek Tools"}}},
+        {"/DIR:C:\\Program Files", {{"DIR", "C:\\Program"}, {"#0", "Files"}}},
+        {"/L:\"C:\\A B /U", {{"L", "C:\\A B /U"}}},
+        {"\"\" /B", {{"#0", ""}, {"B", ""}}},
+        {"/L:\"\"", {{"L", ""}}},
+        {"/DIR:\"C:\\Program Files\\\" /B", {{"DIR", "C:\\Program Files\\"}, {"B", ""}}},
+        {"/? /SAVEINF:A.INI /LOADINF:B.INI /dir:C:\\X",
+         {{"?", ""}, {"SAVEINF", "A.INI"}, {"LOADINF", "B.INI"}, {"dir", "C:\\X"}}},
     };
     for (const Case& c : cases) {
         CommandLine line(c.text);
@@ -177,4 +191,46 @@ TEST(ApplyOptions, OptionTable) {
         EXPECT_EQ(options.hasLogFile, c.hasLog) << c.text;
         EXPECT_EQ(options.logFile, c.logFile) << c.text;
     }
+}
+
+TEST(ApplyOptions, DeploymentOptions) {
+    struct Case {
+        const char* text;
+        bool hasFolder;
+        const char* folder;
+        bool hasGroup;
+        const char* group;
+        const char* save;  // null: no SAVEINF
+        const char* load;  // null: no LOADINF
+        bool usage;
+    } cases[] = {
+        {"", false, "", false, "", nullptr, nullptr, false},
+        {"/Q /DIR:C:\\APPS\\TANDRIL /GROUP:Tools", true, "C:\\APPS\\TANDRIL", true, "Tools",
+         nullptr, nullptr, false},
+        {"/DIR:\"C:\\Program Files\\Tandril\" /GROUP:\"Morvek Quillon\"", true,
+         "C:\\Program Files\\Tandril", true, "Morvek Quillon", nullptr, nullptr, false},
+        {"/DIR: /GROUP:", true, "", true, "", nullptr, nullptr, false},
+        // DIR without its colon is option D with the value "IR", as every option is read.
+        {"/DIR", false, "", false, "", nullptr, nullptr, false},
+        {"/dir:C:\\X /group:Tools /saveinf:A /loadinf:B", false, "", false, "", nullptr, nullptr,
+         false},
+        {"/SAVEINF:\"C:\\My Answers\\tandril.ini\" /LOADINF:B.INI", false, "", false, "",
+         "C:\\My Answers\\tandril.ini", "B.INI", false},
+        {"/? /Q", false, "", false, "", nullptr, nullptr, true},
+        {"/?:x", false, "", false, "", nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParsedOptions options = ApplyOptions(CommandLine(c.text));
+        EXPECT_EQ(options.hasInstallFolder, c.hasFolder);
+        EXPECT_EQ(options.installFolder, c.folder);
+        EXPECT_EQ(options.hasGroup, c.hasGroup);
+        EXPECT_EQ(options.group, c.group);
+        EXPECT_EQ(options.hasSaveAnswers, c.save != nullptr);
+        EXPECT_EQ(options.saveAnswersFile, c.save != nullptr ? c.save : "");
+        EXPECT_EQ(options.hasLoadAnswers, c.load != nullptr);
+        EXPECT_EQ(options.loadAnswersFile, c.load != nullptr ? c.load : "");
+        EXPECT_EQ(options.usage, c.usage);
+    }
+    EXPECT_EQ(ApplyOptions(CommandLine("/DIR")).directory, "IR");
 }
