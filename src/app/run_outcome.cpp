@@ -23,6 +23,8 @@ const char* OutcomeText(RunOutcome outcome) {
             return "damaged or unreadable media";
         case RunOutcome::writeFailed:
             return "destination could not be written";
+        case RunOutcome::anotherSetupRunning:
+            return "another setup was running";
     }
     return "unknown";
 }

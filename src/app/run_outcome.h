@@ -20,6 +20,8 @@ enum class RunOutcome : int {
     disketteMissing = 6,  // a quiet run found a diskette in neither place it looks
     damagedMedia = 7,     // an archive or source file is damaged or cannot be read
     writeFailed = 8,      // a destination file or folder could not be written (disk full, denied)
+    // Another setup program was running (an install or a removal): this one did nothing.
+    anotherSetupRunning = 9,
 };
 
 inline int ExitCodeOf(RunOutcome outcome) {

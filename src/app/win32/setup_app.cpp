@@ -8,6 +8,7 @@
 #include "resources/string_table.h"
 #include "paths/install_path.h"
 #include "toolkit/exceptions.h"
+#include "toolkit/run_log.h"
 #include "toolkit/win32/system_program.h"
 
 const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass};
@@ -15,6 +16,8 @@ const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass
 namespace {
 
 const char kUninstallerName[] = "_virodir.exe";
+// "Another Morvek Tandril Setup is running: %s. ..."
+const int kAnotherSetupText = 26;
 // The options and exit codes, for option ?.
 const unsigned kUsageText = 27;
 
@@ -37,12 +40,25 @@ bool SetupApp::InitInstance() {
         endedBeforePages_ = true;
         return false;
     }
+    // One setup at a time: two runs would write the same files and the same uninstall log.
+    const std::string ownRunLog = run.LogFile().empty()
+                                      ? std::string()
+                                      : FullProgramPath(run.LogFile(), os::CurrentDirectory());
+    const std::string description = std::string(run.RemoveMode() ? "the removal" : "the install") +
+                                    " started from " + os::ModuleFileName() + " (process " +
+                                    std::to_string(GetCurrentProcessId()) + ")";
+    if (!lock_.Acquire(description, ownRunLog)) {
+        RefuseSecondSetup(ownRunLog);
+        return false;
+    }
     CException* logFailure = nullptr;
     try {
         run.OpenRunLog(m_lpCmdLine);
     } catch (CException* e) {
         logFailure = e;
     }
+    if (lock_.TookOverAbandoned())
+        run.Log().Note("the setup before this one ended without letting the next one run");
     // A folder, group or answer file the run cannot take ends it before anything is written.
     const OptionRefusal refusal =
         run.TakeDeploymentOptions(DefaultIniFile(), os::CurrentDirectory());
@@ -79,6 +95,8 @@ int SetupApp::ExitInstance() {
         ctl3d.reset();
     }
     if (run.NotifyThread() != 0) PostThreadMessageA(run.NotifyThread(), kSetupEndedMessage, 0, 0);
+    // The next setup may run once this one has done its work; the uninstaller is not a setup.
+    lock_.Release();
     if (run.RemoveMode() && !endedBeforePages_) RunUninstaller();
     // The outcome decides the code; the message loop always ends with 0.
     run.LogOutcome(started_, sequencer_.LastShownPageId());
@@ -88,6 +106,28 @@ int SetupApp::ExitInstance() {
 LRESULT SetupApp::ProcessWndProcException(CException* e, const MSG*) {
     ReportCannotContinue(&run, e);
     return 0;
+}
+
+void SetupApp::RefuseSecondSetup(const std::string& ownRunLog) {
+    // The running setup's log stays its own: this run writes into it only when it is another file.
+    if (!ownRunLog.empty() && lstrcmpiA(ownRunLog.c_str(), lock_.HolderRunLogFile().c_str()) != 0) {
+        try {
+            run.OpenRunLog(m_lpCmdLine);
+        } catch (CException* e) {
+            e->Delete();  // nothing else is done that a log could keep
+        }
+    }
+    const std::string holder = lock_.HolderDescription().empty()
+                                   ? std::string("another setup program")
+                                   : lock_.HolderDescription();
+    run.Log().Note("refused: another setup is running: %s", holder.c_str());
+    run.NoteStop(RunOutcome::anotherSetupRunning);
+    run.SetAborted();
+    started_ = true;
+    endedBeforePages_ = true;
+    if (run.QuietMode()) return;
+    const std::string text = FormatRunMessage(kAnotherSetupText, holder.c_str());
+    MessageBoxA(nullptr, text.c_str(), run.SetupTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SetupApp::ShowUsage() {

@@ -11,6 +11,7 @@
 
 #include "app/setup_run.h"
 #include "app/win32/ctl3d_support.h"
+#include "app/win32/single_setup.h"
 #include "app/win32/page_sequencer.h"
 #include "toolkit/win32/win_app.h"
 
@@ -41,8 +42,12 @@ class SetupApp : public CWinApp {
     void RunUninstaller();
     // Option ?: a message box with the options and the exit codes.
     void ShowUsage();
+    // Another setup holds the lock: this run ends at once with its own exit code, telling which
+    // one runs in a message (unless quiet) and in its run log (unless that is the other's too).
+    void RefuseSecondSetup(const std::string& ownRunLog);
 
     PageSequencer sequencer_;
+    SingleSetupLock lock_;
     bool started_ = false;
     // The run ended in InitInstance, before its first page (option ?, a refused option).
     bool endedBeforePages_ = false;
