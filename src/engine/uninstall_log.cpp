@@ -25,11 +25,12 @@ std::string LogRecordValue(int destinationId, bool installed, bool replaced) {
                         replaced ? 1 : 0);
 }
 
-LogRecord ReadLogRecord(const std::string& value) {
+LogRecord ReadLogRecord(const std::string& value, const std::string& subject) {
+    RecordReader fields(value, subject);
     LogRecord record;
-    GetRecordShort(value, 0, &record.destinationId);
-    GetRecordBool(value, 1, &record.installed);
-    GetRecordBool(value, 2, &record.replaced);
+    record.destinationId = fields.Short(0, record.destinationId);
+    record.installed = fields.Flag(1);
+    record.replaced = fields.Flag(2);
     return record;
 }
 

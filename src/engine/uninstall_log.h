@@ -24,7 +24,9 @@ struct LogRecord {
 };
 
 // The fields of a record value; missing fields keep the defaults above, non-numeric ones read 0.
-LogRecord ReadLogRecord(const std::string& value);
+// A destination beyond 16 bits, or a flag beyond 32, throws CInstallProfileException cause
+// badNumber naming `subject`: wrapped, it would name another folder.
+LogRecord ReadLogRecord(const std::string& value, const std::string& subject);
 
 // The section and key of the Program Manager group record. A section of its own, which readers
 // that do not know it pass over.

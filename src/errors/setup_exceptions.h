@@ -91,8 +91,8 @@ class CXNotSupportedException : public CXException {
     void LoadErrorTexts() override;
 };
 
-// The profile is missing or damaged: cause 0 no destinations, 1 a destination that cannot be
-// resolved.
+// The profile (or the uninstall log) is missing or damaged: cause 0 no destinations, 1 a
+// destination that cannot be resolved, and the causes below.
 class CInstallProfileException : public CXException {
   public:
     static const CRuntimeClass runtimeClass;
@@ -104,8 +104,18 @@ class CInstallProfileException : public CXException {
     void LoadErrorTexts() override;
 
     // emptyKey: a section holds a line whose key is empty, after which the platform lists no
-    // key.
-    enum Cause { noDestinations = 0, unresolvedDestination = 1, emptyKey = 2 };
+    // key. noGroups: no group to install. badNumber: a number outside its field's range.
+    // badName: a group name, an item title or a group of program items that cannot be used.
+    // longValue: a value as long as the reader takes, which may have been cut.
+    enum Cause {
+        noDestinations = 0,
+        unresolvedDestination = 1,
+        emptyKey = 2,
+        noGroups = 3,
+        badNumber = 4,
+        badName = 5,
+        longValue = 6,
+    };
 };
 
 // Archive format failures.

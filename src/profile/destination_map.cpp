@@ -1,8 +1,10 @@
 #include "profile/destination_map.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "errors/setup_exceptions.h"
+#include "toolkit/exceptions.h"
 #include "profile/profile_item.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
@@ -14,6 +16,12 @@ namespace {
 // Names a destination in a profile error.
 std::string DestinationSubject(std::int16_t id, const std::string& relative) {
     return FormatRecord("destination %d: %s", id, relative.c_str());
+}
+
+// The destination's record in the uninstall log: "relative|parent|path".
+std::string LogRecordOf(const Destination& destination) {
+    return FormatRecord("%s|%d|%s", destination.GetRelative().c_str(), destination.GetParentId(),
+                        destination.GetPath());
 }
 
 }  // namespace
@@ -95,6 +103,17 @@ void DestinationMap::ResolveAll() {
     throw new CInstallProfileException(CInstallProfileException::unresolvedDestination, subject);
 }
 
+void DestinationMap::RequirePathsFit() const {
+    const std::size_t kShortNameLength = 12;
+    for (const auto& entry : entries_) {
+        if (entry->GetId() < 0 || !entry->IsResolved()) continue;
+        const std::string path = entry->GetPath();
+        if (path.size() + kShortNameLength > InstallPath::kMaxPathLength ||
+            LogRecordOf(*entry).size() >= ProfileString::kValueBufferSize - 2)
+            CFileException::Throw(CFileException::badPath, path.c_str());
+    }
+}
+
 bool IsSafeRelativeDirectory(const std::string& relative) {
     auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
     if (relative.find(':') != std::string::npos) return false;
@@ -118,12 +137,16 @@ bool IsSafeRelativeDirectory(const std::string& relative) {
 void DestinationMap::Load(const InstallPath& profile) {
     std::size_t keys = ReadSectionRecords(
         profile, kSection, [this](const std::string& key, const std::string& value) {
-            auto id = static_cast<std::int16_t>(static_cast<std::uint16_t>(ParseDecimal(key)));
-            std::string relative, absolute;
-            std::int16_t parentId = -1;
-            GetRecordField(value, 0, &relative);
-            GetRecordShort(value, 1, &parentId);
-            GetRecordField(value, 2, &absolute);
+            // An id beyond 16 bits would wrap into another destination (65536 into 0).
+            std::int32_t number = 0;
+            if (!ParseDecimalInRange(key, INT16_MIN, INT16_MAX, &number))
+                throw new CInstallProfileException(CInstallProfileException::badNumber,
+                                                   "destination " + key);
+            auto id = static_cast<std::int16_t>(number);
+            RecordReader record(value, FormatRecord("destination %d", id));
+            std::string relative = record.Text(0);
+            std::int16_t parentId = record.Short(1, kNotInstalledId);
+            std::string absolute = record.Text(2);
             // A value as long as the reader takes may have been cut, and a cut directory names
             // another folder; a relative directory must stay below its parent.
             if (value.size() >= ProfileString::kValueBufferSize - 2 ||
@@ -140,9 +163,7 @@ bool DestinationMap::Save(const InstallPath& file) const {
     std::vector<SectionRecord> records;
     for (const auto& entry : entries_) {
         if (entry->GetId() < 0) continue;
-        records.push_back({FormatRecord("%d", entry->GetId()),
-                           FormatRecord("%s|%d|%s", entry->GetRelative().c_str(),
-                                        entry->GetParentId(), entry->GetPath())});
+        records.push_back({FormatRecord("%d", entry->GetId()), LogRecordOf(*entry)});
     }
     return WriteSectionRecords(file, kSection, records);
 }

@@ -82,6 +82,12 @@ class DestinationMap {
     // destination left unresolved (a missing parent, or a path too long).
     void ResolveAll();
 
+    // Throws CFileException badPath naming the directory of the first destination (id 0 or
+    // more) whose files could not be installed or removed: a file name of 12 characters (an 8.3
+    // name, as the temporary files have) below it would pass kMaxPathLength, or its record in the
+    // uninstall log would be as long as the log's reader takes.
+    void RequirePathsFit() const;
+
     // Reads section destinations; throws CInstallProfileException cause 0 when it has no key, and
     // cause 1, naming the destination, for a value as long as the reader takes (it may have been
     // cut) or a relative directory that IsSafeRelativeDirectory refuses.

@@ -1,19 +1,42 @@
 #include "profile/file_group.h"
 
+#include "errors/setup_exceptions.h"
+#include "profile/profile_item.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
+bool IsUsableGroupName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) return false;
+    }
+    return true;
+}
+
 void FileGroupMap::Load(const InstallPath& profile) {
     ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+        std::string subject = "[groups] " + key;
+        if (!IsUsableGroupName(key))
+            throw new CInstallProfileException(CInstallProfileException::badName, subject);
+        // A cut record loses its flags, and the group would silently not be installed.
+        if (value.size() >= ProfileString::kValueBufferSize - 2)
+            throw new CInstallProfileException(CInstallProfileException::longValue, subject);
+        RecordReader record(value, subject);
         auto group = std::make_unique<FileGroup>();
         group->name = key;
-        GetRecordField(value, 0, &group->firstText);
-        GetRecordField(value, 1, &group->secondText);
-        GetRecordBool(value, 2, &group->type1);
-        GetRecordBool(value, 3, &group->type2);
-        GetRecordBool(value, 4, &group->type3);
+        group->firstText = record.Text(0);
+        group->secondText = record.Text(1);
+        group->type1 = record.Flag(2);
+        group->type2 = record.Flag(3);
+        group->type3 = record.Flag(4);
         Add(std::move(group));
     });
+}
+
+void RequireGroups(const FileGroupMap& groups) {
+    if (groups.GetCount() == 0)
+        throw new CInstallProfileException(CInstallProfileException::noGroups, "[groups]");
 }
 
 bool FileGroupMap::Save(const InstallPath& file) const {

@@ -29,6 +29,9 @@ class FileGroupMap {
 
     // Reads section groups: "first text|second text|type1|type2|type3". Missing texts are empty,
     // missing flags 0; every group starts unselected. An empty or missing section gives no group.
+    // Throws CInstallProfileException naming the group for a name that IsUsableGroupName refuses
+    // (badName), a value as long as the reader takes (longValue, it may have been cut) and a
+    // flag beyond 32 bits (badNumber).
     void Load(const InstallPath& profile);
     // Writes every group, selected or not, as "%s|%s|%d|%d|%d"; true when every write succeeded.
     bool Save(const InstallPath& file) const;
@@ -46,6 +49,13 @@ class FileGroupMap {
   private:
     Entries groups_;
 };
+
+// False for a group name that cannot name a section of the profile and of the log: empty, or
+// holding a control character (below 0x20, or 0x7F).
+bool IsUsableGroupName(const std::string& name);
+// Throws CInstallProfileException cause noGroups when the table holds no group: a run would
+// install nothing and report success.
+void RequireGroups(const FileGroupMap& groups);
 
 // Selects the groups of an install type: type 0 none, types 1 to 3 the groups whose flag of that
 // type is set, type 4 all. Any other type selects none.

@@ -1,8 +1,11 @@
 #include "profile/profile_record.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "errors/setup_exceptions.h"
 
 bool GetRecordField(const std::string& record, int index, std::string* out, char separator) {
     out->clear();
@@ -32,25 +35,49 @@ std::int32_t ParseDecimal(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
-bool GetRecordInt(const std::string& record, int index, std::int32_t* out, char separator) {
+bool ParseDecimalInRange(const std::string& text, std::int32_t low, std::int32_t high,
+                         std::int32_t* out) {
+    std::size_t i = 0;
+    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Digits beyond 2^32 cannot bring the number back into any 32-bit range.
+    const std::int64_t kBeyond = std::int64_t{1} << 32;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (value < kBeyond) value = value * 10 + (text[i] - '0');
+    if (negative) value = -value;
+    if (value < low || value > high) return false;
+    *out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+std::string RecordReader::Text(int index) const {
     std::string field;
-    if (!GetRecordField(record, index, &field, separator)) return false;
-    *out = ParseDecimal(field);
-    return true;
+    GetRecordField(record_, index, &field);
+    return field;
 }
 
-bool GetRecordShort(const std::string& record, int index, std::int16_t* out, char separator) {
+std::int32_t RecordReader::Number(int index, std::int32_t low, std::int32_t high,
+                                  std::int32_t missing) const {
+    std::string field;
+    if (!GetRecordField(record_, index, &field)) return missing;
     std::int32_t value = 0;
-    if (!GetRecordInt(record, index, &value, separator)) return false;
-    *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
-    return true;
+    if (!ParseDecimalInRange(field, low, high, &value))
+        throw new CInstallProfileException(
+            CInstallProfileException::badNumber,
+            subject_ + ": field " + std::to_string(index) + " " + field);
+    return value;
 }
 
-bool GetRecordBool(const std::string& record, int index, std::int32_t* out, char separator) {
-    std::int32_t value = 0;
-    if (!GetRecordInt(record, index, &value, separator)) return false;
-    *out = value != 0 ? 1 : 0;
-    return true;
+std::int16_t RecordReader::Short(int index, std::int16_t missing) const {
+    return static_cast<std::int16_t>(Number(index, INT16_MIN, INT16_MAX, missing));
+}
+
+std::int32_t RecordReader::Flag(int index) const {
+    return Number(index, INT32_MIN, INT32_MAX, 0) != 0 ? 1 : 0;
 }
 
 std::string FormatRecord(const char* format, ...) {

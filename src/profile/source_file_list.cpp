@@ -1,6 +1,8 @@
 #include "profile/source_file_list.h"
 
+#include "errors/setup_exceptions.h"
 #include "profile/destination_map.h"
+#include "profile/profile_item.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
@@ -12,16 +14,19 @@ void SourceFileList::Load(const InstallPath& profile, const FileGroupMap& groups
 void SourceFileList::LoadSection(const InstallPath& profile, const std::string& section,
                                  const FileGroup* group) {
     ReadSectionRecords(profile, section, [&](const std::string& key, const std::string& value) {
-        std::int32_t size = 0;
-        std::int16_t kind = 0, memberCount = 0, diskette = 0;
-        std::int16_t destinationId = DestinationMap::kNotInstalledId;
-        std::string text;
-        GetRecordInt(value, 0, &size);
-        GetRecordShort(value, 1, &kind);
-        GetRecordShort(value, 2, &memberCount);
-        GetRecordShort(value, 3, &diskette);
-        GetRecordShort(value, 4, &destinationId);
-        GetRecordField(value, 5, &text);
+        std::string subject = "[" + section + "] " + key;
+        // A cut record may lose the destination or the diskette of the file.
+        if (value.size() >= ProfileString::kValueBufferSize - 2)
+            throw new CInstallProfileException(CInstallProfileException::longValue, subject);
+        RecordReader record(value, subject);
+        // Sizes and counts are never negative: a size that wrapped would switch off the check
+        // that an archive holds what its record says.
+        std::int32_t size = record.Number(0, 0, INT32_MAX, 0);
+        std::int16_t kind = record.Short(1, 0);
+        auto memberCount = static_cast<std::int16_t>(record.Number(2, 0, INT16_MAX, 0));
+        std::int16_t diskette = record.Short(3, 0);
+        std::int16_t destinationId = record.Short(4, DestinationMap::kNotInstalledId);
+        std::string text = record.Text(5);
         bool continues = diskette < 0;
         std::int32_t disketteNumber = continues ? -static_cast<std::int32_t>(diskette) : diskette;
         Insert(std::make_unique<SourceFile>(key, kind, size, memberCount, disketteNumber, continues,

@@ -8,17 +8,16 @@ const CRuntimeClass Target::runtimeClass = {"Target", &CObject::runtimeClass};
 
 void TargetMap::Load(const InstallPath& profile) {
     ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+        RecordReader record(value, "[targets] " + key);
         auto target = std::make_unique<Target>();
         target->name = key;
-        GetRecordShort(value, 0, &target->iconIndex);
-        GetRecordShort(value, 1, &target->hotKey);
-        GetRecordBool(value, 2, &target->minimized);
-        GetRecordField(value, 3, &target->itemTitle);
-        GetRecordField(value, 4, &target->arguments);
-        GetRecordField(value, 5, &target->iconFile);
-        std::string programPath;
-        GetRecordField(value, 6, &programPath);
-        target->programPath = programPath;
+        target->iconIndex = record.Short(0, target->iconIndex);
+        target->hotKey = record.Short(1, target->hotKey);
+        target->minimized = record.Flag(2);
+        target->itemTitle = record.Text(3);
+        target->arguments = record.Text(4);
+        target->iconFile = record.Text(5);
+        target->programPath = record.Text(6);
         Add(std::move(target));
     });
 }

@@ -53,8 +53,9 @@ void FileRemoval::RemoveLoggedFiles(const FileGroupMap& groups, const InstallPat
 
 void FileRemoval::RemoveGroupFiles(const FileGroup& group, const InstallPath& logPath) {
     ReadSectionRecords(logPath, group.name,
-                       [this](const std::string& key, const std::string& value) {
-                           RemoveLoggedFile(key, ReadLogRecord(value).destinationId);
+                       [this, &group](const std::string& key, const std::string& value) {
+                           std::string subject = "[" + group.name + "] " + key;
+                           RemoveLoggedFile(key, ReadLogRecord(value, subject).destinationId);
                        });
 }
 

@@ -112,6 +112,12 @@ e2e_script() {
     printf '%s\n' "$E2E_WORK/$1.robot"
 }
 
+# robot_quote TEXT: TEXT for a double-quoted word of a robot script.
+robot_quote() {
+    local text=${1//\\/\\\\}
+    printf '%s' "${text//\"/\\\"}"
+}
+
 # e2e_wait_file FILE [SECONDS]
 e2e_wait_file() {
     local limit=$(( ${2:-15} * 20 ))

@@ -24,10 +24,14 @@ int ReadSetupInfoPage::DoWork() {
     run.Destinations().Load(profile);
     PumpMessages();
     run.Groups().Load(profile);
+    // Without a group nothing would be installed or removed, and the run would report success.
+    RequireGroups(run.Groups());
     PumpMessages();
     run.Targets().Load(profile);
     PumpMessages();
-    run.SourceFiles().Load(profile, run.Groups());
+    // The log's group sections hold installed-file records, not source files: a removal reads
+    // them itself.
+    if (!run.RemoveMode()) run.SourceFiles().Load(profile, run.Groups());
     PumpMessages();
     run.Diskettes().Load(profile);
     PumpMessages();

@@ -1,12 +1,18 @@
 #include "app/pages/select_directory_page.h"
 
+#include <string>
+#include <vector>
+
 #include "app/pages/directory_browse_dialog.h"
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
+#include "app/win32/run_reports.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "resources/resource_ids.h"
+#include "toolkit/exceptions.h"
 #include "toolkit/run_log.h"
+#include "toolkit/win32/escaped_exception.h"
 #include "toolkit/win32/win_app.h"
 
 const CRuntimeClass SelectDirectoryPage::runtimeClass = {"SelectDirectoryPage",
@@ -16,6 +22,19 @@ namespace {
 
 // "Cannot Create Directory"
 const UINT kCannotCreateDirectoryText = 7;
+
+// The folders of `directory` (in directory form) that do not exist yet, the deepest first.
+std::vector<InstallPath> MissingFolders(const InstallPath& directory) {
+    std::vector<InstallPath> missing;
+    std::string text = directory.Text();
+    while (text.size() > 3 && !InstallPath(text).DirectoryExists()) {
+        missing.emplace_back(text);
+        std::size_t cut = text.find_last_of('\\', text.size() - 2);
+        if (cut == std::string::npos) break;
+        text.resize(cut + 1);
+    }
+    return missing;
+}
 
 }  // namespace
 
@@ -49,6 +68,7 @@ void SelectDirectoryPage::OnOK() {
     UpdateData(true);
     InstallPath path;
     path.SetDirectory(location);
+    const std::vector<InstallPath> made = MissingFolders(path);
     bool accepted = path.HasSubdirectory() || path.MakeDirectory(true);
     if (!accepted) {
         if (Run().QuietMode()) {
@@ -64,7 +84,24 @@ void SelectDirectoryPage::OnOK() {
     }
     SetupRun& run = Run();
     run.Destinations().SetPath(0, path.Text());
-    run.Destinations().ResolveAll();
+    try {
+        // A parent that is missing or part of a cycle (damaged profile), or a folder whose
+        // files would not fit (invalid path): the run cannot go on, and the page must not wait
+        // for another OK that cannot help.
+        run.Destinations().ResolveAll();
+        run.Destinations().RequirePathsFit();
+    } catch (...) {
+        CException* failure = CurrentExceptionAsToolkitException();
+        bool pathTooLong =
+            failure != nullptr && failure->IsKindOf(RuntimeClassOf<CFileException>());
+        run.NoteStop(pathTooLong ? RunOutcome::writeFailed : StopReasonOf(failure));
+        // Nothing of a refused install stays behind.
+        for (const InstallPath& folder : made)
+            folder.RemoveDir();
+        ReportCannotContinueAndDelete(&run, failure);
+        AbandonSetup();
+        return;
+    }
     // The groups are chosen before the sequencer moves on; the page is gone afterwards.
     run.SelectGroups(SetupRun::kInstallType);
     run.LogDestinations();

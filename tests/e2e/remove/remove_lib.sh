@@ -117,12 +117,6 @@ snapshot_diff() {
     fi
 }
 
-# robot_quote TEXT: TEXT for a double-quoted word of a robot script.
-robot_quote() {
-    local text=${1//\\/\\\\}
-    printf '%s' "${text//\"/\\\"}"
-}
-
 # ---- the product --------------------------------------------------------------------------------
 
 # The state an install of the product leaves: nested destinations (listed outer first), two groups,

@@ -57,9 +57,9 @@ TEST(DestinationMap, LoadsRecordsInProfileOrder) {
                   "0=\\APPS\\TOOL\r\n"
                   "3=TOOLS|0|\r\n"
                   "7=SYS|-3|D:\\FIXED\\\r\n"
-                  "03=OTHER|-2\r\n"     // id 3 again: new values, first position
-                  "65534=\\OWN|-1\r\n"  // id -2: overwrites the built-in
-                  "x=letters|0\r\n");   // id 0 again
+                  "03=OTHER|-2\r\n"    // id 3 again: new values, first position
+                  "-2=\\OWN|-1\r\n"    // overwrites the built-in
+                  "x=letters|0\r\n");  // id 0 again
     DestinationMap map;
     map.Load(dir / "p.ini");
     EXPECT_EQ(Ids(map), (std::vector<int>{-2, -3, -4, 5, 0, 3, 7}));

@@ -71,7 +71,7 @@ TEST(SourceFileList, PicksTheRecordFields) {
                   "[G]\r\n"
                   "PLAIN.TXT=123456|0|1|3|-3|free text\r\n"
                   "LOG_RECORD=0|1|0\r\n"
-                  "WIDE.Z=70000|65537|65535|65534|65533|\r\n");
+                  "WIDE.Z=70000|32767|32767|-2|-3|\r\n");
     FileGroup group;
     group.name = "G";
     SourceFileList list;
@@ -87,10 +87,10 @@ TEST(SourceFileList, PicksTheRecordFields) {
     EXPECT_FALSE(log.continues);
     EXPECT_EQ(log.destinationId, -1);
     EXPECT_EQ(log.text, "");
-    const SourceFile& wide = **it++;  // 16-bit fields keep their low 16 bits
+    const SourceFile& wide = **it++;  // the ends of the 16-bit fields' ranges
     EXPECT_EQ(wide.size, 70000);
-    EXPECT_EQ(wide.kind, 1);
-    EXPECT_EQ(wide.memberCount, -1);
+    EXPECT_EQ(wide.kind, 32767);
+    EXPECT_EQ(wide.memberCount, 32767);
     EXPECT_EQ(wide.disketteNumber, 2);
     EXPECT_TRUE(wide.continues);
     EXPECT_EQ(wide.destinationId, -3);

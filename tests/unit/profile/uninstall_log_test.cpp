@@ -64,11 +64,11 @@ TEST(UninstallLog, ReadsRecordFields) {
         int destinationId, installed, replaced;
     };
     const Case cases[] = {
-        {"0|1|0", 0, 1, 0}, {"-3|0|0", -3, 0, 0}, {"65533|7|-1", -3, 1, 1},   {"2", 2, 0, 0},
+        {"0|1|0", 0, 1, 0}, {"-3|0|0", -3, 0, 0}, {"32767|7|-1", 32767, 1, 1}, {"2", 2, 0, 0},
         {"x|y|z", 0, 0, 0}, {" -4 |1", -4, 1, 0}, {"12|1|1|extra", 12, 1, 1},
     };
     for (const Case& c : cases) {
-        LogRecord r = ReadLogRecord(c.value);
+        LogRecord r = ReadLogRecord(c.value, "[G] A.TXT");
         EXPECT_EQ(r.destinationId, c.destinationId) << c.value;
         EXPECT_EQ(r.installed, c.installed) << c.value;
         EXPECT_EQ(r.replaced, c.replaced) << c.value;
