@@ -56,6 +56,7 @@ void SetupRun::DeleteRunState() {
     profilePath_.reset();
     sourcePath_.reset();
     logPath_.reset();
+    logText_.reset();
 }
 
 void SetupRun::ApplyCommandLine(const char* commandText) {
@@ -235,8 +236,19 @@ void SetupRun::SetProgramGroup(const std::string& name) {
     programGroup_ = name;
 }
 
-void SetupRun::ReadProgramGroupFrom(const InstallPath& log) {
+void SetupRun::ReadProgramGroupFrom(const ProfileSource& log) {
     programGroup_ = ReadProgramGroup(log, programGroup_);
+}
+
+ProfileSource SetupRun::ProfileToRead() {
+    if (!RemoveMode()) return ProfileSource(*profilePath_);
+    // A log of many records is walked in memory, not asked of the platform key by key.
+    if (!logText_) logText_ = ProfileText::Read(*profilePath_);
+    return ProfileSource(*logText_);
+}
+
+ProfileSource SetupRun::LogToRead() const {
+    return logText_ ? ProfileSource(*logText_) : ProfileSource(*logPath_);
 }
 
 InstallPath SetupRun::InstallDirectory() const {

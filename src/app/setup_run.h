@@ -18,6 +18,7 @@
 #include "app/page_sequence.h"
 #include "app/run_outcome.h"
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 
 struct CopyResult;
 class DestinationMap;
@@ -105,7 +106,12 @@ class SetupRun {
     void SetProgramGroup(const std::string& name);
     // A removal takes the group the install wrote into the uninstall log `log` (the current one
     // when the log names none).
-    void ReadProgramGroupFrom(const InstallPath& log);
+    void ReadProgramGroupFrom(const ProfileSource& log);
+    // Where page 114 reads the tables: the profile, or in a removal the uninstall log, read once
+    // on the first call and kept, so that every table and the removal walk it in memory.
+    ProfileSource ProfileToRead();
+    // The uninstall log for the removal: the text ProfileToRead kept, or the file.
+    ProfileSource LogToRead() const;
     // Destination 0, the product's main folder; an empty path when the table has none (an
     // uninstall log without it).
     InstallPath InstallDirectory() const;
@@ -178,6 +184,7 @@ class SetupRun {
     std::unique_ptr<InstallPath> profilePath_;
     std::unique_ptr<InstallPath> sourcePath_;
     std::unique_ptr<InstallPath> logPath_;
+    std::unique_ptr<ProfileText> logText_;  // a removal's log as read by ProfileToRead
     bool writeBack_ = false;
     bool aborted_ = false;
     std::uint32_t notifyThread_ = 0;

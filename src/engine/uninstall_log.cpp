@@ -43,12 +43,12 @@ void WriteProgramGroup(const InstallPath& logPath, const std::string& groupName)
     record.Write();
 }
 
-std::string ReadProgramGroup(const InstallPath& logPath, const std::string& fallback) {
+std::string ReadProgramGroup(const ProfileSource& log, const std::string& fallback) {
     std::string groupName = fallback;
     // The key's presence decides, so that a recorded empty name stays empty.
-    ReadSectionRecords(logPath, kProgramGroupSection,
-                       [&groupName](const std::string& key, const std::string& value) {
-                           if (LowerCaseName(key) == kProgramGroupKey) groupName = value;
-                       });
+    log.ReadSection(kProgramGroupSection,
+                    [&groupName](const std::string& key, const std::string& value) {
+                        if (LowerCaseName(key) == kProgramGroupKey) groupName = value;
+                    });
     return groupName;
 }

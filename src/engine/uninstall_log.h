@@ -7,6 +7,7 @@
 #include <string>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 
 // Writes the record of one installed file into the log at `logPath`. Best effort: a failing write
 // is not reported (the removal then misses that file).
@@ -37,4 +38,4 @@ extern const char kProgramGroupKey[];      // name
 // quotes, so that it reads back exactly (blanks at either end and quotes of its own included).
 void WriteProgramGroup(const InstallPath& logPath, const std::string& groupName);
 // The recorded group, or `fallback` when the log holds no record of it (a log of an older setup).
-std::string ReadProgramGroup(const InstallPath& logPath, const std::string& fallback);
+std::string ReadProgramGroup(const ProfileSource& log, const std::string& fallback);

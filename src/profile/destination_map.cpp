@@ -134,9 +134,9 @@ bool IsSafeRelativeDirectory(const std::string& relative) {
     return true;
 }
 
-void DestinationMap::Load(const InstallPath& profile) {
-    std::size_t keys = ReadSectionRecords(
-        profile, kSection, [this](const std::string& key, const std::string& value) {
+void DestinationMap::Load(const ProfileSource& profile) {
+    std::size_t keys =
+        profile.ReadSection(kSection, [this](const std::string& key, const std::string& value) {
             // An id beyond 16 bits would wrap into another destination (65536 into 0).
             std::int32_t number = 0;
             if (!ParseDecimalInRange(key, INT16_MIN, INT16_MAX, &number))

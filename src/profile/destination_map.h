@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 #include "toolkit/runtime_class.h"
 
 class DestinationMap;
@@ -91,7 +92,7 @@ class DestinationMap {
     // Reads section destinations; throws CInstallProfileException cause 0 when it has no key, and
     // cause 1, naming the destination, for a value as long as the reader takes (it may have been
     // cut) or a relative directory that IsSafeRelativeDirectory refuses.
-    void Load(const InstallPath& profile);
+    void Load(const ProfileSource& profile);
     // Writes every destination with id 0 or more as "relative|parent|path" (the built-ins never);
     // true when every write succeeded.
     bool Save(const InstallPath& file) const;

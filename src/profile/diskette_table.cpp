@@ -3,8 +3,8 @@
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
-void DisketteTable::Load(const InstallPath& profile) {
-    ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+void DisketteTable::Load(const ProfileSource& profile) {
+    profile.ReadSection(kSection, [this](const std::string& key, const std::string& value) {
         auto entry = std::make_unique<DisketteEntry>();
         GetRecordField(value, 0, &entry->label);
         GetRecordField(value, 1, &entry->secondText);

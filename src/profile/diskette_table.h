@@ -8,6 +8,7 @@
 #include <string>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 
 struct DisketteEntry {
     std::string label;
@@ -20,7 +21,7 @@ class DisketteTable {
 
     // Reads section diskettes (key = number, value = "label|second text"). Keys that are not
     // positive numbers are skipped. An empty or missing section leaves the table empty.
-    void Load(const InstallPath& profile);
+    void Load(const ProfileSource& profile);
     // The label of diskette `number`, or null when it has no entry.
     const std::string* GetLabel(int number) const;
     // Replaces the entry of `number`; false (and the entry dropped) when the number is not

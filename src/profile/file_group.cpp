@@ -14,8 +14,8 @@ bool IsUsableGroupName(const std::string& name) {
     return true;
 }
 
-void FileGroupMap::Load(const InstallPath& profile) {
-    ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+void FileGroupMap::Load(const ProfileSource& profile) {
+    profile.ReadSection(kSection, [this](const std::string& key, const std::string& value) {
         std::string subject = "[groups] " + key;
         if (!IsUsableGroupName(key))
             throw new CInstallProfileException(CInstallProfileException::badName, subject);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 
 struct FileGroup {
     std::string name;
@@ -32,7 +33,7 @@ class FileGroupMap {
     // Throws CInstallProfileException naming the group for a name that IsUsableGroupName refuses
     // (badName), a value as long as the reader takes (longValue, it may have been cut) and a
     // flag beyond 32 bits (badNumber).
-    void Load(const InstallPath& profile);
+    void Load(const ProfileSource& profile);
     // Writes every group, selected or not, as "%s|%s|%d|%d|%d"; true when every write succeeded.
     bool Save(const InstallPath& file) const;
 

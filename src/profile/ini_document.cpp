@@ -1,5 +1,7 @@
 #include "profile/ini_document.h"
 
+#include <unordered_set>
+
 namespace {
 
 bool IsIniBlank(char c) {
@@ -11,6 +13,19 @@ char AsciiLower(char c) {
 }
 
 }  // namespace
+
+std::string IniNameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = AsciiLower(c);
+    return key;
+}
+
+std::string UnquoteIniValue(const std::string& value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
 
 bool SameIniName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -118,6 +133,26 @@ std::vector<std::string> IniDocument::KeyNames(const std::string& section) const
         if (lines_[i].kind == Kind::Key && lines_[i].hasValue && !lines_[i].name.empty())
             names.push_back(lines_[i].name);
     return names;
+}
+
+std::vector<IniDocument::Section> IniDocument::Sections() const {
+    std::vector<Section> sections;
+    std::unordered_set<std::string> seen;
+    Section* current = nullptr;  // null outside a section and in a later one of a name seen
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section) {
+            current = nullptr;
+            if (!seen.insert(IniNameKey(line.name)).second) continue;
+            sections.push_back(Section{line.name, {}, false});
+            current = &sections.back();
+        } else if (line.kind == Kind::Key && current != nullptr) {
+            if (line.name.empty())
+                current->emptyKey = current->emptyKey || line.hasValue;
+            else
+                current->keys.push_back(KeyLine{line.name, line.value, line.hasValue});
+        }
+    }
+    return sections;
 }
 
 void IniDocument::EnsureLastLineEnded() {

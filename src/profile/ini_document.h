@@ -31,6 +31,21 @@ class IniDocument {
     // spelled as in the file.
     std::vector<std::string> KeyNames(const std::string& section) const;
 
+    // Every section in file order, the first of each name only (as the lookups see only it),
+    // with its key lines: each line's name and value as stored, whether it has a value, and
+    // whether a line "=value" (the empty key) is among them. One pass over the text.
+    struct KeyLine {
+        std::string name;
+        std::string value;
+        bool hasValue = false;
+    };
+    struct Section {
+        std::string name;
+        std::vector<KeyLine> keys;  // the lines with a name, in file order
+        bool emptyKey = false;
+    };
+    std::vector<Section> Sections() const;
+
     // Replaces the value of the key's line in place (keeping the key's spelling), or adds the key
     // after the last line of the section, or adds the section at the end of the text. Returns
     // what changed in the text.
@@ -73,6 +88,11 @@ class IniDocument {
     std::vector<Line> lines_;
 };
 
+// The name in ASCII lower case, the form under which names compare.
+std::string IniNameKey(const std::string& name);
+// The value without one pair of enclosing quotes: the first character is ' or " and the last the
+// same one (as both INI implementations return values).
+std::string UnquoteIniValue(const std::string& value);
 // True when the two names are equal without regard to ASCII letter case.
 bool SameIniName(const std::string& a, const std::string& b);
 // The text without the INI blanks (space, tab, vertical tab, form feed, CR) around it.

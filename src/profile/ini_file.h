@@ -71,3 +71,7 @@ IniFile& DefaultIniFile();
 // values use 256 and pass 255).
 std::string ReadIniString(const IniFile& ini, const char* path, const char* section,
                           const char* key, const char* defaultValue, std::size_t size);
+
+// The text of the file at `path` (a program path); false when it cannot be opened or read (a
+// missing file reads as empty).
+bool ReadIniFileText(const char* path, std::string* text);

@@ -6,10 +6,7 @@
 #include "profile/ini_document.h"
 #include "profile/ini_file.h"
 
-namespace {
-
-// The file's text; false when it cannot be opened or read (a missing file reads as empty).
-bool ReadWholeFile(const char* path, std::string* text) {
+bool ReadIniFileText(const char* path, std::string* text) {
     text->clear();
     os::ErrorCode error = 0;
     os::FileHandle file = os::OpenFile(path, os::OpenMode::ReadShared, &error);
@@ -26,19 +23,14 @@ bool ReadWholeFile(const char* path, std::string* text) {
     return ok;
 }
 
+namespace {
+
 bool WriteWholeFile(const char* path, const std::string& text) {
     os::ErrorCode error = 0;
     os::FileHandle file = os::OpenFile(path, os::OpenMode::CreateTruncate, &error);
     if (file == os::kNoFile) return false;
     bool ok = os::WriteFile(file, text.data(), static_cast<unsigned long>(text.size()), &error);
     return os::CloseFile(file, &error) && ok;
-}
-
-// Removes one pair of enclosing quotes: the first character is ' or " and the last the same one.
-std::string Unquote(const std::string& value) {
-    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        return value.substr(1, value.size() - 2);
-    return value;
 }
 
 std::size_t CopyValue(const std::string& value, char* buffer, std::size_t size) {
@@ -79,11 +71,11 @@ std::size_t PortableIniFile::GetString(const char* section, const char* key,
                                        const char* path) const {
     if (!buffer || size == 0) return 0;
     std::string text;
-    ReadWholeFile(path, &text);
+    ReadIniFileText(path, &text);
     IniDocument document(text);
     if (!key) return CopyKeyNames(document.KeyNames(section ? section : ""), buffer, size);
     const std::string* value = document.FindValue(section ? section : "", key);
-    if (value) return CopyValue(Unquote(*value), buffer, size);
+    if (value) return CopyValue(UnquoteIniValue(*value), buffer, size);
     std::string fallback = defaultValue ? defaultValue : "";
     while (!fallback.empty() && fallback.back() == ' ')
         fallback.pop_back();
@@ -95,7 +87,7 @@ bool PortableIniFile::WriteString(const char* section, const char* key, const ch
     if (!section || !path) return false;
     std::string text;
     // A file that exists but cannot be read (locked, no permission) is never overwritten.
-    if (!ReadWholeFile(path, &text) && os::FileExists(path)) return false;
+    if (!ReadIniFileText(path, &text) && os::FileExists(path)) return false;
     IniDocument document(text);
     if (!key)
         document.RemoveSection(section);

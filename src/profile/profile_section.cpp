@@ -56,9 +56,8 @@ void ProfileSection::Release() {
     cursor_ = nullptr;
 }
 
-std::size_t ReadSectionRecords(
-    const InstallPath& file, const std::string& section,
-    const std::function<void(const std::string& key, const std::string& value)>& visit) {
+std::size_t ReadSectionRecords(const InstallPath& file, const std::string& section,
+                               const RecordVisitor& visit) {
     ProfileSection reader(section);
     reader.SetFile(file);
     ProfileString item;
@@ -67,6 +66,40 @@ std::size_t ReadSectionRecords(
         item.value.clear();
         item.Read();
         visit(item.key, item.GetValue());
+        ++count;
+    }
+    return count;
+}
+
+ProfileText::ProfileText(const std::string& text) : sections_(IniDocument(text).Sections()) {
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        index_.emplace(IniNameKey(sections_[i].name), i);
+}
+
+std::unique_ptr<ProfileText> ProfileText::Read(const InstallPath& file) {
+    std::string text;
+    ReadIniFileText(file, &text);
+    return std::make_unique<ProfileText>(text);
+}
+
+std::size_t ProfileText::ReadSection(const std::string& section, const RecordVisitor& visit) const {
+    auto found = index_.find(IniNameKey(TrimIniBlanks(section)));
+    if (found == index_.end()) return 0;
+    const IniDocument::Section& lines = sections_[found->second];
+    if (lines.emptyKey)
+        throw new CInstallProfileException(CInstallProfileException::emptyKey, "[" + section + "]");
+    // Of lines of one name the first gives the value, with or without one of its own.
+    std::unordered_map<std::string, const IniDocument::KeyLine*> first;
+    for (const IniDocument::KeyLine& line : lines.keys)
+        first.emplace(IniNameKey(line.name), &line);
+    const std::size_t longest = ProfileString::kValueBufferSize - 2;
+    std::size_t count = 0;
+    for (const IniDocument::KeyLine& line : lines.keys) {
+        if (!line.hasValue) continue;
+        const IniDocument::KeyLine& named = *first[IniNameKey(line.name)];
+        std::string value = named.hasValue ? UnquoteIniValue(named.value) : std::string();
+        if (value.size() > longest) value.resize(longest);
+        visit(line.name, value);
         ++count;
     }
     return count;

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "paths/install_path.h"
+#include "profile/ini_document.h"
 #include "profile/profile_item.h"
 
 class ProfileSection {
@@ -42,12 +44,50 @@ class ProfileSection {
     const char* cursor_ = nullptr;  // the next name to hand out; null when the walk is over
 };
 
+using RecordVisitor = std::function<void(const std::string& key, const std::string& value)>;
+
 // The reading pattern of every table: walks `section` of `file` with a ProfileSection and one
 // ProfileString, and calls `visit` with each key and its value, in file order. A key without a
 // value gives an empty value (never the previous key's). Returns the number of keys.
-std::size_t ReadSectionRecords(
-    const InstallPath& file, const std::string& section,
-    const std::function<void(const std::string& key, const std::string& value)>& visit);
+std::size_t ReadSectionRecords(const InstallPath& file, const std::string& section,
+                               const RecordVisitor& visit);
+
+// The text of a profile or log read once, with an index of its sections: a walk of a section
+// costs what the section holds, however large the file. It gives what ReadSectionRecords gives
+// through the platform: the keys in file order, each with the value of its name's first line
+// (unquoted, cut to ProfileString's 254 characters), and the same refusal of a section with a
+// line whose key is empty.
+class ProfileText {
+  public:
+    explicit ProfileText(const std::string& text);
+    // The file's text; a file that is missing or cannot be read gives an empty profile.
+    static std::unique_ptr<ProfileText> Read(const InstallPath& file);
+
+    std::size_t ReadSection(const std::string& section, const RecordVisitor& visit) const;
+
+  private:
+    std::vector<IniDocument::Section> sections_;
+    std::unordered_map<std::string, std::size_t> index_;  // lower-case name to section
+};
+
+// Where a table reads its sections from: a file, key by key through DefaultIniFile(), or a
+// ProfileText (not owned; it must outlive the source).
+class ProfileSource {
+  public:
+    ProfileSource(const InstallPath& file) : file_(file) {}   // NOLINT(google-explicit-constructor)
+    ProfileSource(const std::string& file) : file_(file) {}   // NOLINT(google-explicit-constructor)
+    ProfileSource(const char* file) : file_(file) {}          // NOLINT(google-explicit-constructor)
+    ProfileSource(const ProfileText& text) : text_(&text) {}  // NOLINT(google-explicit-constructor)
+
+    std::size_t ReadSection(const std::string& section, const RecordVisitor& visit) const {
+        return text_ != nullptr ? text_->ReadSection(section, visit)
+                                : ReadSectionRecords(file_, section, visit);
+    }
+
+  private:
+    InstallPath file_;
+    const ProfileText* text_ = nullptr;
+};
 
 struct SectionRecord {
     std::string key;

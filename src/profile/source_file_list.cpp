@@ -6,14 +6,14 @@
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
-void SourceFileList::Load(const InstallPath& profile, const FileGroupMap& groups) {
+void SourceFileList::Load(const ProfileSource& profile, const FileGroupMap& groups) {
     for (const auto& group : groups)
         LoadSection(profile, group->name, group.get());
 }
 
-void SourceFileList::LoadSection(const InstallPath& profile, const std::string& section,
+void SourceFileList::LoadSection(const ProfileSource& profile, const std::string& section,
                                  const FileGroup* group) {
-    ReadSectionRecords(profile, section, [&](const std::string& key, const std::string& value) {
+    profile.ReadSection(section, [&](const std::string& key, const std::string& value) {
         std::string subject = "[" + section + "] " + key;
         // A cut record may lose the destination or the diskette of the file.
         if (value.size() >= ProfileString::kValueBufferSize - 2)

@@ -9,18 +9,19 @@
 #include <string>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 #include "profile/file_group.h"
 #include "profile/source_file.h"
 
 class SourceFileList {
   public:
     // LoadSection for every group of `groups`, in table order.
-    void Load(const InstallPath& profile, const FileGroupMap& groups);
+    void Load(const ProfileSource& profile, const FileGroupMap& groups);
     // Reads the section: key = file name, value = "size|kind|member count|diskette|destination|
     // text"; a negative diskette number sets the continues flag. Missing fields: size, kind, member
     // count and diskette 0, destination -1 (not copied), text empty. An empty or missing section
     // adds nothing.
-    void LoadSection(const InstallPath& profile, const std::string& section,
+    void LoadSection(const ProfileSource& profile, const std::string& section,
                      const FileGroup* group);
     // Inserts before the first file with a greater diskette number, or with the same number and
     // the continues flag while the new file has none; else at the end.

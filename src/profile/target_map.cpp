@@ -6,8 +6,8 @@
 
 const CRuntimeClass Target::runtimeClass = {"Target", &CObject::runtimeClass};
 
-void TargetMap::Load(const InstallPath& profile) {
-    ReadSectionRecords(profile, kSection, [this](const std::string& key, const std::string& value) {
+void TargetMap::Load(const ProfileSource& profile) {
+    profile.ReadSection(kSection, [this](const std::string& key, const std::string& value) {
         RecordReader record(value, "[targets] " + key);
         auto target = std::make_unique<Target>();
         target->name = key;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "paths/install_path.h"
+#include "profile/profile_section.h"
 #include "toolkit/runtime_class.h"
 
 class Target : public CObject {
@@ -35,7 +36,7 @@ class TargetMap {
 
     // Reads section targets: "icon index|hot key|minimized|title|arguments|icon file|program
     // path". Missing fields: icon index 0, hot key -1, minimized 0, texts empty.
-    void Load(const InstallPath& profile);
+    void Load(const ProfileSource& profile);
     // Writes each target with a program path under its table key as "%d|%d|%d|%s|%s|%s|%s"; true
     // when every write succeeded.
     bool Save(const InstallPath& file) const;

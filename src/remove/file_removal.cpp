@@ -6,7 +6,6 @@
 
 #include "engine/uninstall_log.h"
 #include "profile/name_case.h"
-#include "profile/profile_section.h"
 
 namespace {
 
@@ -45,18 +44,20 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
-void FileRemoval::RemoveLoggedFiles(const FileGroupMap& groups, const InstallPath& logPath) {
+void FileRemoval::RemoveLoggedFiles(const FileGroupMap& groups, const ProfileSource& log) {
+    struct Entry {
+        std::string fileName;
+        std::int16_t destinationId;
+    };
+    std::vector<Entry> entries;
     for (const auto& group : groups)
-        RemoveGroupFiles(*group, logPath);
+        log.ReadSection(group->name, [&](const std::string& key, const std::string& value) {
+            std::string subject = "[" + group->name + "] " + key;
+            entries.push_back(Entry{key, ReadLogRecord(value, subject).destinationId});
+        });
+    for (const Entry& entry : entries)
+        RemoveLoggedFile(entry.fileName, entry.destinationId);
     actions_.RemoveProgramItems();
-}
-
-void FileRemoval::RemoveGroupFiles(const FileGroup& group, const InstallPath& logPath) {
-    ReadSectionRecords(logPath, group.name,
-                       [this, &group](const std::string& key, const std::string& value) {
-                           std::string subject = "[" + group.name + "] " + key;
-                           RemoveLoggedFile(key, ReadLogRecord(value, subject).destinationId);
-                       });
 }
 
 void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId) {

@@ -56,11 +56,11 @@ class FileRemoval {
                 RunLog& log = RunLog::Discard())
         : destinations_(destinations), actions_(actions), log_(log) {}
 
-    // Every group's files in the order of the table (every group counts, selected or not), then
-    // the program items.
-    void RemoveLoggedFiles(const FileGroupMap& groups, const InstallPath& logPath);
-    // The entries of the group's section of the log, in file order. A missing section gives none.
-    void RemoveGroupFiles(const FileGroup& group, const InstallPath& logPath);
+    // Every group's files in the order of the table (every group counts, selected or not), each
+    // group's in the order of its section (a missing section gives none), then the program
+    // items. Every record is read before the first file goes: a damaged one (a destination
+    // beyond 16 bits) throws CInstallProfileException and nothing is deleted.
+    void RemoveLoggedFiles(const FileGroupMap& groups, const ProfileSource& log);
     // One logged file: counted down in the System directory, deleted anywhere else.
     void RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId);
     // Removes each destination folder (DirectoriesDeepestFirst) that is empty, and leaves to the

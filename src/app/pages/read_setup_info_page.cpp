@@ -20,7 +20,7 @@ ReadSetupInfoPage::ReadSetupInfoPage(SetupRun& run, int nextId)
 
 int ReadSetupInfoPage::DoWork() {
     SetupRun& run = Run();
-    InstallPath profile(run.ProfilePath());
+    ProfileSource profile = run.ProfileToRead();
     run.Destinations().Load(profile);
     PumpMessages();
     run.Groups().Load(profile);

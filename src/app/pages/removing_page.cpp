@@ -18,7 +18,7 @@ int RemovingPage::DoWork() {
     SetupRun& run = Run();
     Actions actions(*this);
     FileRemoval removal(run.Destinations(), actions, run.Log());
-    removal.RemoveLoggedFiles(run.Groups(), run.LogPath());
+    removal.RemoveLoggedFiles(run.Groups(), run.LogToRead());
     removal.RemoveDirectories();
     if (removal.NeedsRestart()) run.NoteRestartNeeded();
     // Logged files whose destination the log leaves without a directory are still there: the

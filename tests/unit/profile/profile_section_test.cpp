@@ -1,6 +1,8 @@
 // ProfileSection walks and ProfileString reads and writes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "errors/setup_exceptions.h"
@@ -172,4 +174,69 @@ TEST(WriteSectionRecords, WritesEveryRecordInOrderAndReportsAFileThatCannotBeWri
 
     EXPECT_FALSE(WriteSectionRecords(dir / "missing\\log.ini", "S", records));
     EXPECT_TRUE(WriteSectionRecords(dir / "log.ini", "S", {}));
+}
+
+namespace {
+
+// A section's walk as "key=value" lines, or "refused N" for the profile exception it throws.
+std::vector<std::string> Walk(const std::function<std::size_t(const RecordVisitor&)>& read) {
+    std::vector<std::string> seen;
+    try {
+        std::size_t count = read([&](const std::string& key, const std::string& value) {
+            seen.push_back(key + "=" + value);
+        });
+        EXPECT_EQ(count, seen.size());
+    } catch (CInstallProfileException* e) {
+        seen.push_back("refused " + std::to_string(e->m_cause));
+        e->Delete();
+    }
+    return seen;
+}
+
+}  // namespace
+
+// The text read once answers every section as the walk through DefaultIniFile() does (natively
+// our reader, under Wine the platform's).
+TEST(ProfileText, WalksEverySectionAsTheFileWalkDoes) {
+    const std::string longValue(300, 'v');
+    const std::string text =
+        "; a comment\r\nstray=before any section\r\n"
+        "[Plain]\r\nA.TXT=0|1|0\r\nb.txt = -3|0|0 \r\nC.DLL=\"quoted|1\"\r\nD='single'\r\n"
+        "[Duplicates]\r\nK=first\r\nk=second\r\nNOVALUE\r\nNOVALUE=later\r\nK=third\r\n"
+        "[ Spaced ]\r\n  x = 1  \r\nempty=\r\n"
+        "[Long]\r\nL=" +
+        longValue +
+        "\r\n"
+        "[plain]\r\nLATER=the second section of a name does not count\r\n"
+        "[EmptyKey]\r\nbefore=1\r\n=stray\r\nafter=2\r\n"
+        "[Empty]\r\n"
+        "[LfOnly]\nx=1\ny=2";
+    TempDir dir;
+    dir.WriteFile("p.ini", text);
+    std::unique_ptr<ProfileText> once = ProfileText::Read(dir / "p.ini");
+    for (const char* section : {"Plain", "PLAIN", "Duplicates", "Spaced", "Long", "EmptyKey",
+                                "Empty", "LfOnly", "Missing"}) {
+        auto byFile = Walk([&](const RecordVisitor& visit) {
+            return ReadSectionRecords(dir / "p.ini", section, visit);
+        });
+        auto byText =
+            Walk([&](const RecordVisitor& visit) { return once->ReadSection(section, visit); });
+        EXPECT_EQ(byText, byFile) << section;
+    }
+    // What the walks give, so that both cannot agree on nothing.
+    auto plain = Walk([&](const RecordVisitor& v) { return once->ReadSection("Plain", v); });
+    EXPECT_EQ(plain, (std::vector<std::string>{"A.TXT=0|1|0", "b.txt=-3|0|0", "C.DLL=quoted|1",
+                                               "D=single"}));
+    auto duplicates =
+        Walk([&](const RecordVisitor& v) { return once->ReadSection("Duplicates", v); });
+    EXPECT_EQ(duplicates, (std::vector<std::string>{"K=first", "k=first", "NOVALUE=", "K=first"}));
+    auto cut = Walk([&](const RecordVisitor& v) { return once->ReadSection("Long", v); });
+    EXPECT_EQ(cut, (std::vector<std::string>{"L=" + longValue.substr(0, 254)}));
+    auto refused = Walk([&](const RecordVisitor& v) { return once->ReadSection("EmptyKey", v); });
+    EXPECT_EQ(refused, (std::vector<std::string>{"refused 2"}));
+    // A missing file is an empty profile.
+    EXPECT_EQ(Walk([&](const RecordVisitor& v) {
+                  return ProfileText::Read(dir / "none.ini")->ReadSection("Plain", v);
+              }),
+              std::vector<std::string>{});
 }

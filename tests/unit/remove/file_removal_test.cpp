@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/uninstall_log.h"
+#include "errors/setup_exceptions.h"
 #include "os/os.h"
 #include "remove/file_removal.h"
 #include "test_support/recording_log.h"
@@ -332,4 +333,44 @@ TEST_F(RemoveDirectoriesTest, AFolderWithAnUnloggedFileStaysAndSoDoItsParents) {
 
     EXPECT_TRUE(dir.HostExists("PROD\\SUB\\NOTES.TXT"));
     EXPECT_FALSE(dir.HostExists("PROD\\EMPTY"));
+}
+
+// Hostile logs, read once and walked in memory as the removal run does: a record whose destination
+// would wrap (into the Windows directory, -2) refuses the whole log before anything is deleted;
+// names that would leave their folder are skipped; the sound records beside them go.
+TEST_F(FileRemovalTest, HostileLogsDeleteNothingOutsideTheProduct) {
+    struct Case {
+        const char* name;
+        const char* records;  // the lines of section [Program]
+        bool refused;
+        bool productFileGoes;
+    };
+    const Case cases[] = {
+        {"sound", "PROD.TXT=0|1|0\r\n", false, true},
+        {"id 2147483646", "PROD.TXT=0|1|0\r\nWIN.INI=2147483646|1|0\r\n", true, false},
+        {"id 65534", "PROD.TXT=0|1|0\r\nWIN.INI=65534|1|0\r\n", true, false},
+        {"id -2147483648", "PROD.TXT=0|1|0\r\nWIN.INI=-2147483648|1|0\r\n", true, false},
+        {"flag 4294967296", "PROD.TXT=0|1|0\r\nWIN.INI=0|4294967296|0\r\n", true, false},
+        {"climbing name", "PROD.TXT=0|1|0\r\n..\\WINDOWS\\WIN.INI=0|1|0\r\n", false, true},
+        {"dots", "PROD.TXT=0|1|0\r\n..=0|1|0\r\n", false, true},
+        {"drive", "PROD.TXT=0|1|0\r\nC:WIN.INI=0|1|0\r\n", false, true},
+    };
+    AddGroup(groups, "Program", true);
+    for (const Case& c : cases) {
+        dir.WriteFile("PROD\\PROD.TXT", "x");
+        dir.WriteFile("WINDOWS\\WIN.INI", "x");
+        dir.WriteFile("WINDOWS\\mvktd.log", std::string("[Program]\r\n") + c.records);
+        std::unique_ptr<ProfileText> text = ProfileText::Read(log);
+        bool refused = false;
+        try {
+            FileRemoval(destinations, actions).RemoveLoggedFiles(groups, *text);
+        } catch (CInstallProfileException* e) {
+            refused = e->m_cause == CInstallProfileException::badNumber &&
+                      e->m_subject.rfind("[Program] WIN.INI: field ", 0) == 0;
+            e->Delete();
+        }
+        EXPECT_EQ(refused, c.refused) << c.name;
+        EXPECT_EQ(!dir.HostExists("PROD\\PROD.TXT"), c.productFileGoes) << c.name;
+        EXPECT_TRUE(dir.HostExists("WINDOWS\\WIN.INI")) << c.name;
+    }
 }

@@ -4,8 +4,9 @@
 # empty key end the install on page 114 with "Incomplete or missing profile." naming what is
 # damaged (damaged-media code); members named CON and NUL.TXT are refused with "Invalid path."
 # naming the member, nothing of them is written; a log with an empty key stops the removal before
-# anything is deleted; a log whose destinations have no folder removes nothing and says so instead
-# of reporting a removal (failure code).
+# anything is deleted, and so does a record whose destination id would wrap into the Windows
+# directory; a log whose destinations have no folder removes nothing and says so instead of
+# reporting a removal (failure code).
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../../install/install_lib.sh"
 source "$(dirname "$0")/../remove_lib.sh"
@@ -111,6 +112,15 @@ install_product
 sed -i 's/^\[Program\]\r$/[Program]\r\n=stray|0|0\r/' "$LOG_FILE"
 removal_refused log_empty_key '9.2 (CInstallProfileException) [Program]'
 for file in "${PRODUCT_FILES[@]}"; do expect_present "$DRIVE_C/$file"; done
+# A record whose destination would wrap into the Windows directory (2147483646 keeps -2 in its low
+# 16 bits): the log is refused before anything is deleted.
+rm -f "$LOG_FILE"
+install_product
+echo victim >"$WINDOWS_DIR/VICTIM.INI"
+sed -i 's/^\[Program\]\r$/[Program]\r\nVICTIM.INI=2147483646|1|0\r/' "$LOG_FILE"
+removal_refused log_wrapping_id '9.4 (CInstallProfileException) [Program] VICTIM.INI: field 0 2147483646'
+for file in "${PRODUCT_FILES[@]}"; do expect_present "$DRIVE_C/$file"; done
+expect_present "$WINDOWS_DIR/VICTIM.INI"
 # A log whose destinations have no folder: nothing can be deleted, and the run says so.
 rm -f "$LOG_FILE"
 install_product
