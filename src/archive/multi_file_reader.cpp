@@ -15,12 +15,17 @@ MultiFileReader::~MultiFileReader() = default;
 void MultiFileReader::OpenArchive(const InstallPath& path) {
     membersRead_ = 0;
     bytesRead_ = 0;
+    digest_ = HeaderDigest();
     OpenPart(path);
 }
 
 void MultiFileReader::ExpectContents(std::uint32_t members, std::uint32_t expandedBytes) {
     expectedMembers_ = members;
     expectedBytes_ = expandedBytes;
+}
+
+void MultiFileReader::ExpectHeaderDigest(const std::string& recordText) {
+    checkDigest_ = HeaderDigest::Parse(recordText, &expectedDigest_);
 }
 
 void MultiFileReader::OpenPart(const InstallPath& path) {
@@ -39,7 +44,14 @@ bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
     unsigned char bytes[kEntryHeaderSize];
     unsigned got = RawRead(bytes, kEntryHeaderSize);
     shortHeader_ = got < kEntryHeaderSize ? got : 0;
-    if (got == 0 && membersRead_ >= expectedMembers_ && bytesRead_ >= expectedBytes_) return false;
+    if (got == 0 && membersRead_ >= expectedMembers_ && bytesRead_ >= expectedBytes_) {
+        if (checkDigest_ && digest_.Value() != expectedDigest_) {
+            auto* damaged = new CMultiFileException(CMultiFileException::missingEntryHeader);
+            damaged->m_subject = path_.GetFileName();
+            throw damaged;
+        }
+        return false;
+    }
     if (got < kEntryHeaderSize) CFileException::Throw(CFileException::endOfFile, path_);
     EntryHeader& header = entry.Header();
     header.Decode(bytes);
@@ -47,6 +59,7 @@ bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
         throw new CMultiFileException(CMultiFileException::missingEntryHeader);
     ++membersRead_;
     bytesRead_ += header.expandedSize;
+    if (checkDigest_) digest_.Add(header);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "archive/archive_entry.h"
 #include "archive/checked_file.h"
+#include "archive/header_digest.h"
 #include "archive/stream_codec.h"
 
 class MultiFileReader : public CheckedFile {
@@ -29,6 +30,10 @@ class MultiFileReader : public CheckedFile {
     // The members and expanded bytes the profile gives for the archive. An archive that ends
     // before that many have been read is damaged (ReadNextEntry). 0 expects nothing.
     void ExpectContents(std::uint32_t members, std::uint32_t expandedBytes);
+    // The digest of the member headers that the profile record gives (field 5), when it holds
+    // one (HeaderDigest). At the end of an archive whose headers give another digest,
+    // ReadNextEntry throws CMultiFileException cause 3 naming the archive: a header was damaged.
+    void ExpectHeaderDigest(const std::string& recordText);
     // Reads the next EntryHeader into entry. False at the end of the archive: the part file ends
     // at a header boundary with the expected contents read. Bytes short of a whole header, or an
     // end before the expected contents, throw CFileException cause 14 (a header is never cut
@@ -82,5 +87,8 @@ class MultiFileReader : public CheckedFile {
     std::uint64_t expectedBytes_ = 0;
     std::uint32_t membersRead_ = 0;  // headers read since OpenArchive
     std::uint64_t bytesRead_ = 0;    // their expanded sizes
+    bool checkDigest_ = false;
+    std::uint32_t expectedDigest_ = 0;
+    HeaderDigest digest_;  // of the headers read since OpenArchive
     unsigned shortHeader_ = 0;
 };

@@ -152,8 +152,10 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
                 CopyPlainFile(file, reader, path, context);
             } else if (file.kind == SourceFile::kArchive) {
                 // The profile's member count and size (the members' expanded sizes): an archive
-                // that ends before them is damaged.
+                // that ends before them is damaged, and so is one whose member headers do not
+                // give the digest of the record, where it holds one.
                 reader.ExpectContents(Unsigned(file.memberCount), Unsigned(file.size));
+                reader.ExpectHeaderDigest(file.text);
                 reader.OpenArchive(path);
                 InstallArchive(file, reader, context);
             }

@@ -36,6 +36,6 @@ struct SourceFile {
     std::int32_t disketteNumber;  // the diskette that holds the (first part) file
     bool continues;               // an archive whose part files go on to the next diskette
     std::int32_t destinationId;   // of a plain file; DestinationMap::kNotInstalledId: not copied
-    std::string text;             // record field 5; kept, not used
+    std::string text;             // record field 5: an archive's header digest, when it holds one
     const FileGroup* group;       // not owned
 };

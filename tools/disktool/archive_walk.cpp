@@ -2,13 +2,19 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
+#include "disktool/ascii_case.h"
 #include "disktool/error_text.h"
+#include "disktool/profile_tables.h"
+#include "disktool/set_check.h"
 #include "disktool/progress.h"
 
 int WalkArchive(const char* command, const std::string& archivePath,
-                const std::function<bool(DisketteSetReader&, ArchiveEntry&)>& visit) {
+                const std::function<bool(DisketteSetReader&, ArchiveEntry&)>& visit,
+                const std::string& headerDigest) {
     DisketteSetReader reader;
+    reader.ExpectHeaderDigest(headerDigest);
     ArchiveEntry entry;
     bool allGood = true;
     ProgressBar progress(ArchivePartBytes(archivePath));
@@ -43,6 +49,27 @@ int WalkArchive(const char* command, const std::string& archivePath,
         return 1;
     }
     return allGood ? 0 : 1;
+}
+
+std::string RecordedHeaderDigest(const std::string& archivePath) {
+    namespace fs = std::filesystem;
+    fs::path archive = AbsoluteHostPath(archivePath);
+    SetFolders folders;
+    std::string error;
+    if (!folders.Find(archive.parent_path(), "SETUP.ini", &error) &&
+        !folders.Find(archive.parent_path().parent_path(), "SETUP.ini", &error))
+        return std::string();
+    ProfileTables tables;
+    try {
+        tables.Load(ProfilePathFor(folders.Profile().string()));
+    } catch (CException* e) {
+        e->Delete();
+        return std::string();
+    }
+    std::string name = AsciiUpper(archive.filename().string());
+    for (const auto& file : tables.sourceFiles)
+        if (file->kind == SourceFile::kArchive && AsciiUpper(file->name) == name) return file->text;
+    return std::string();
 }
 
 std::string FormatTime(std::int32_t seconds) {

@@ -18,6 +18,7 @@
 
 #include "archive/archive_format.h"
 #include "archive/entry_crc.h"
+#include "archive/header_digest.h"
 #include "archive/lzh_encoder.h"
 #include "disktool/progress.h"
 #include "paths/path_text.h"
@@ -236,6 +237,7 @@ bool PackMember(const MemberSource& source, int level, Worker& w, SetUnit::Range
         return false;
     }
     range->spoolAt = headerAt;
+    range->header = header;
     range->storedFrom = kEntryHeaderSize;  // relative until the unit is laid end to end
     range->storedTo = kEntryHeaderSize + packed.stored;
     *expanded = packed.expanded;
@@ -350,6 +352,13 @@ bool MemberSpool::Pack(const std::vector<MemberSource>& sources, std::vector<Set
         unit.streamSize = range.storedTo;
         unit.size += expanded[i];
         ++unit.memberCount;
+    }
+    for (SetUnit& unit : units) {
+        if (!unit.archive) continue;
+        HeaderDigest digest;
+        for (const SetUnit::Range& member : unit.members)
+            digest.Add(member.header);
+        unit.headerDigest = digest.Text();
     }
     return true;
 }

@@ -59,7 +59,9 @@ const CommandSpec kCommands[] = {
     {"test",
      {"ARCHIVE"},
      "expand every member and check its CRC",
-     "Expands every member into a scratch file and checks its entry CRC; one line per member.",
+     "Expands every member into a scratch file and checks its entry CRC; one line per member.\n"
+     "With the set's profile beside the archive or in its first diskette folder, the member\n"
+     "headers are checked against the digest of the archive's record too.",
      {kQuiet},
      RunTest},
     {"extract",

@@ -44,7 +44,8 @@ bool WriteSetupProfile(const std::string& path, const Manifest& manifest,
             int diskette = unit.Continues() ? -unit.FirstDiskette() : unit.FirstDiskette();
             put(g.name, unit.name,
                 Join({to_string(unit.size), unit.archive ? "1" : "0", to_string(unit.memberCount),
-                      to_string(diskette), to_string(unit.archive ? 0 : unit.destination), ""}));
+                      to_string(diskette), to_string(unit.archive ? 0 : unit.destination),
+                      unit.archive ? unit.headerDigest : ""}));
         }
     return ok;
 }

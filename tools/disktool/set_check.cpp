@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "archive/header_digest.h"
 #include "archive/multi_file_reader.h"
 #include "disktool/ascii_case.h"
 #include "disktool/error_text.h"
@@ -352,6 +353,8 @@ void SetCheck::CheckArchive(const SourceFile& file, const fs::path& path) {
     std::uint64_t expanded = 0;
     int members = 0;
     bool complete = false;
+    HeaderDigest digest;
+    const int problemsBefore = problems_;
     auto memberProblem = [&](const std::string& what) {
         Problem(reader.partName, reader.diskette, entry.Header().Name() + ": " + what);
     };
@@ -365,6 +368,7 @@ void SetCheck::CheckArchive(const SourceFile& file, const fs::path& path) {
             const EntryHeader& header = entry.Header();
             ++members;
             expanded += header.expandedSize;
+            digest.Add(header);
             std::string fileName;
             try {
                 fileName = entry.GetMemberFileName();
@@ -423,6 +427,13 @@ void SetCheck::CheckArchive(const SourceFile& file, const fs::path& path) {
         Problem(file.name, file.disketteNumber,
                 "holds " + std::to_string(members) + " members, but its record says " +
                     std::to_string(file.memberCount));
+    // A header already reported as damaged explains a digest that differs.
+    std::uint32_t recorded = 0;
+    if (problems_ == problemsBefore && HeaderDigest::Parse(file.text, &recorded) &&
+        digest.Value() != recorded)
+        Problem(file.name, file.disketteNumber,
+                "its member headers give the digest " + digest.Text() + ", but its record says " +
+                    file.text + ": a member's name, size, method, CRC or destination was changed");
 }
 
 void SetCheck::Installs(const std::string& where, int diskette, int id, const std::string& fileName,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_format.h"
+
 struct SetPart {
     int diskette = 0;
     std::string name;      // file name on the diskette
@@ -33,8 +35,10 @@ struct SetUnit {
         bool continued = false;  // the member runs over a cut (its header's flag)
         int spool = -1;          // spool file and offset of its header and stored bytes
         std::uint64_t spoolAt = 0;
+        EntryHeader header;  // as packed (its continued flag is set per part when written)
     };
     std::vector<Range> members;  // archive: where each member lies in the stream
+    std::string headerDigest;    // archive: the digest of its member headers, for its record
 
     std::vector<SetPart> parts;  // layout result (one part for a plain file)
     int FirstDiskette() const { return parts.empty() ? 0 : parts.front().diskette; }

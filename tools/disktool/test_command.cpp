@@ -12,7 +12,8 @@ int RunTest(const ParsedArguments& arguments) {
     ScratchFolder scratch;
     int failures = 0;
     int code = WalkArchive(
-        "test", arguments.Operand(0), [&](DisketteSetReader& reader, ArchiveEntry& entry) {
+        "test", arguments.Operand(0),
+        [&](DisketteSetReader& reader, ArchiveEntry& entry) {
             entry.SetOutputPath(scratch.File().c_str());
             try {
                 reader.Extract(entry);
@@ -35,7 +36,8 @@ int RunTest(const ParsedArguments& arguments) {
             PrintLine(stdout, "OK      %s\n", PrintableName(entry.Header().Name()).c_str());
             scratch.Clear();
             return true;
-        });
+        },
+        RecordedHeaderDigest(arguments.Operand(0)));
     if (code == 0) std::printf("all members are intact\n");
     return code;
 }
