@@ -5,11 +5,7 @@
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 mkdir src
 head -c 10000 /dev/urandom > src/noise.bin

@@ -5,11 +5,7 @@
 # no digest (written before it existed) passes as before. Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 mkdir src
 for name in ALPHA.TXT BETA.DAT C.INI; do seq 1 500 | sed "s/^/$name /" > "src/$name"; done

@@ -7,11 +7,7 @@
 # Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 free_bytes() { mdir -i "$1" ::/ | sed -n 's/ bytes free//p' | tr -d ' '; }
 
 mformat -C -f 1440 -i empty.img ::

@@ -7,11 +7,7 @@
 # it is. Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 mkdir -p product/bin product/docs/guide/pictures product/docs/.git product/data
 printf 'program\n' > product/mvktd.exe

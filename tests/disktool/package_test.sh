@@ -4,11 +4,7 @@
 # both manual pages render without a warning. Usage: SCRIPT CPACK_CONFIG
 set -euo pipefail
 CONFIG=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 cpack -G DEB --config "$CONFIG" -B "$WORK/package" > cpack.log 2>&1 || fail "cpack: $(cat cpack.log)"
 deb=$(ls package/disktool_*.deb)

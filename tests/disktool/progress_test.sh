@@ -6,11 +6,7 @@
 # code. Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 head -c 3000000 /dev/urandom > noise.bin
 printf '[destinations]\n0 = \\X\n[groups]\nP = a | b | 1 | 1 | 1\n[files]\nnoise.bin = P | 0 | DATA.AR1 | zlib\n' > set.manifest

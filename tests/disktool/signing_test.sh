@@ -7,11 +7,7 @@
 # asked for only with a server given. Usage: SCRIPT DISKTOOL
 set -euo pipefail
 DISKTOOL=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'chmod -R u+w "$WORK"; rm -rf "$WORK"' EXIT
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/test_lib.sh"
 
 # A small but complete 32-bit Windows program: headers and one code section.
 python3 - <<'PYTHON'
