@@ -1,10 +1,29 @@
 #include "profile/target_map.h"
 
+#include "errors/setup_exceptions.h"
+#include "os/os.h"
+#include "paths/path_text.h"
 #include "profile/name_case.h"
 #include "profile/profile_record.h"
 #include "profile/profile_section.h"
 
 const CRuntimeClass Target::runtimeClass = {"Target", &CObject::runtimeClass};
+
+bool IsUsableItemName(const std::string& name) {
+    if (name.empty()) return true;
+    if (name.size() > kMaxItemNameLength || IsDeviceName(name)) return false;
+    if (name.find_first_not_of(". ") == std::string::npos) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto byte = static_cast<unsigned char>(name[i]);
+        if (os::IsLeadByte(byte)) {
+            ++i;  // the second byte of a double-byte character is never a separator
+        } else if (byte < 0x20 || byte == 0x7f || name[i] == '\\' || name[i] == '/' ||
+                   name[i] == ':') {
+            return false;
+        }
+    }
+    return true;
+}
 
 void TargetMap::Load(const ProfileSource& profile) {
     profile.ReadSection(kSection, [this](const std::string& key, const std::string& value) {
@@ -15,6 +34,9 @@ void TargetMap::Load(const ProfileSource& profile) {
         target->hotKey = record.Short(1, target->hotKey);
         target->minimized = record.Flag(2);
         target->itemTitle = record.Text(3);
+        if (!IsUsableItemName(target->itemTitle))
+            throw new CInstallProfileException(CInstallProfileException::badName,
+                                               "[targets] " + key + ": " + target->itemTitle);
         target->arguments = record.Text(4);
         target->iconFile = record.Text(5);
         target->programPath = record.Text(6);

@@ -15,6 +15,16 @@
 #include "profile/profile_section.h"
 #include "toolkit/runtime_class.h"
 
+// The longest title of a program item, and name of a program group: the shell makes a file of the
+// title, in a folder of the group's name, below its own folder of programs.
+constexpr std::size_t kMaxItemNameLength = 64;
+
+// False for a title or group name that cannot safely name a file or folder of the shell: one
+// holding '\\', '/', ':' or a control character, one of dots and blanks only (such as ".."), a
+// device name (IsDeviceName), or one longer than kMaxItemNameLength. An empty name is left to the
+// Program Manager.
+bool IsUsableItemName(const std::string& name);
+
 class Target : public CObject {
   public:
     static const CRuntimeClass runtimeClass;
@@ -35,7 +45,9 @@ class TargetMap {
     static constexpr const char* kSection = "targets";
 
     // Reads section targets: "icon index|hot key|minimized|title|arguments|icon file|program
-    // path". Missing fields: icon index 0, hot key -1, minimized 0, texts empty.
+    // path". Missing fields: icon index 0, hot key -1, minimized 0, texts empty. A title that
+    // IsUsableItemName refuses throws CInstallProfileException cause badName naming the target,
+    // a number beyond its field's range cause badNumber.
     void Load(const ProfileSource& profile);
     // Writes each target with a program path under its table key as "%d|%d|%d|%s|%s|%s|%s"; true
     // when every write succeeded.

@@ -9,6 +9,8 @@ namespace {
 // in whatever group the user last had open (and delete items of that name there), so nothing is
 // sent then.
 bool MakeGroupCurrent(ProgramManager& programManager, const std::string& groupName) {
+    // A name with a separator or ".." would make the shell's folder outside its own.
+    if (!IsUsableItemName(groupName)) return false;
     programManager.EnsureConnected(true);
     return programManager.CreateGroup(groupName, nullptr);
 }
@@ -36,6 +38,11 @@ void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
         for (const TargetMap::Entry& entry : *run.targets) {
             const Target& target = *entry.target;
             if (target.programPath.IsEmpty()) continue;
+            if (!IsUsableItemName(target.itemTitle)) {
+                log.Note("program item \"%s\" left out: its title cannot name a file",
+                         target.itemTitle.c_str());
+                continue;
+            }
             const std::string commandLine =
                 MakeCommandLine(target.programPath.Text(), target.arguments);
             if (target.iconFile.empty()) {
@@ -85,7 +92,7 @@ void RemoveProgramItems(ProgramManager& programManager, const ProgramItemsRun& r
     } else {
         for (const TargetMap::Entry& entry : *run.targets) {
             const Target& target = *entry.target;
-            if (target.programPath.IsEmpty()) continue;
+            if (target.programPath.IsEmpty() || !IsUsableItemName(target.itemTitle)) continue;
             bool deleted = programManager.DeleteItem(target.itemTitle);
             log.Note("program item \"%s\" in group \"%s\" %s", target.itemTitle.c_str(),
                      run.groupName.c_str(), deleted ? "deleted" : "not deleted (not found)");

@@ -26,7 +26,8 @@ struct ProgramItemsRun {
 };
 
 // For every target with a program path: ReplaceItem of its title, then AddItem with its command
-// line, icon, hot key and minimized flag, in the group (created when missing).
+// line, icon, hot key and minimized flag, in the group (created when missing). A group or title
+// that IsUsableItemName refuses is never sent: no items, or that item left out.
 void CreateProgramItems(const ProgramItemsRun& run);
 // For every target with a program path: DeleteItem of its title in the group. The group stays.
 void RemoveProgramItems(const ProgramItemsRun& run);

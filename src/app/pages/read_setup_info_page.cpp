@@ -4,6 +4,7 @@
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
 #include "engine/uninstall_log.h"
+#include "errors/setup_exceptions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
@@ -36,7 +37,13 @@ int ReadSetupInfoPage::DoWork() {
     run.Diskettes().Load(profile);
     PumpMessages();
     // A removal reads the log: its items are in the group the install recorded.
-    if (run.RemoveMode()) run.ReadProgramGroupFrom(profile);
+    if (run.RemoveMode()) {
+        run.ReadProgramGroupFrom(profile);
+        // A group whose name climbs out of the shell's folder of programs: the log is damaged.
+        if (!IsUsableItemName(run.ProgramGroup()))
+            throw new CInstallProfileException(CInstallProfileException::badName,
+                                               "[program group] " + run.ProgramGroup());
+    }
     run.LogProfileRead();
     return nextId;
 }

@@ -4,7 +4,16 @@
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
 #include "register/program_manager.h"
+#include "profile/target_map.h"
 #include "resources/resource_ids.h"
+#include "toolkit/win32/win_app.h"
+
+namespace {
+
+// "Invalid path."
+const UINT kInvalidPathText = 24592;
+
+}  // namespace
 
 const CRuntimeClass SelectGroupPage::runtimeClass = {"SelectGroupPage", &InstallPage::runtimeClass};
 
@@ -51,6 +60,11 @@ void SelectGroupPage::OnOK() {
         GetDlgItemString(m_hWnd, IDC_GROUP_NAME, name);
     else
         GetListSelectionText(m_hWnd, IDC_GROUP_LIST, name);
+    // A name that would make the group's folder outside the shell's own: another is asked for.
+    if (!IsUsableItemName(name)) {
+        AfxMessageBox(kInvalidPathText, MB_OK);
+        return;
+    }
     // In batch mode the edit stays empty: SetProgramGroup then keeps the default group name.
     Run().SetProgramGroup(name);
     InstallPage::OnOK();

@@ -145,6 +145,26 @@ TEST(HostileProfiles, AreRefusedNamingWhatIsDamaged) {
          std::string(kDestinations) + kGroups + "[Program]\r\nB.TXT=10|0|1|1|0|" +
              Repeat('t', 300) + "\r\n",
          "C:\\PROD\\", "profile 6: [Program] B.TXT"},
+        // Item titles become file names of the shell: no separators, no "..", no devices, and
+        // no more than 64 characters (a title of 5,000 is cut by the reader and still too long).
+        {"title of 5,000 characters",
+         sound + "[targets]\r\nB.TXT=0|-1|0|" + Repeat('T', 5000) + "||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: TTTT"},
+        {"title of 65 characters",
+         sound + "[targets]\r\nB.TXT=0|-1|0|" + Repeat('T', 65) + "||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: TTTT"},
+        {"title of 64 characters",
+         sound + "[targets]\r\nB.TXT=0|-1|0|" + Repeat('T', 64) + "||\r\n", "C:\\PROD\\", "ok"},
+        {"climbing title", sound + "[targets]\r\nB.TXT=0|-1|0|..\\..\\OUTSIDE||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: ..\\..\\OUTSIDE"},
+        {"title of dots", sound + "[targets]\r\nB.TXT=0|-1|0|. .||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: . ."},
+        {"device title", sound + "[targets]\r\nB.TXT=0|-1|0|con.txt||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: con.txt"},
+        {"title with a slash", sound + "[targets]\r\nB.TXT=0|-1|0|a/b||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: a/b"},
+        {"title with a colon", sound + "[targets]\r\nB.TXT=0|-1|0|C:x||\r\n", "C:\\PROD\\",
+         "profile 5: [targets] B.TXT: C:x"},
         // The first round's cases.
         {"climbing",
          "[destinations]\r\n0=\\PROD|-1|\r\n1=..\\..\\WINDOWS|0|\r\n" + std::string(kGroups),
@@ -187,4 +207,14 @@ TEST(HostileProfiles, TheLimitsThemselvesAreAccepted) {
     DestinationMap longer;
     longer.SetPath(0, "C:\\" + std::string(244, 'D') + "\\");
     EXPECT_EQ(Outcome([&] { longer.RequirePathsFit(); }).substr(0, 7), "file 3:");
+}
+
+TEST(HostileProfiles, ProgramGroupNamesAreCheckedLikeTitles) {
+    for (const char* usable : {"", "Morvek Quillon", "Tandril 1.0", "Aux Tools", "a.b"})
+        EXPECT_TRUE(IsUsableItemName(usable)) << usable;
+    for (const char* refused : {"..\\..\\..\\OUTSIDE", "..", "...", "Tools\\Sub", "x/y",
+                                "D:", "NUL", "com1.grp", "tab\there"})
+        EXPECT_FALSE(IsUsableItemName(refused)) << refused;
+    EXPECT_TRUE(IsUsableItemName(std::string(kMaxItemNameLength, 'g')));
+    EXPECT_FALSE(IsUsableItemName(std::string(kMaxItemNameLength + 1, 'g')));
 }

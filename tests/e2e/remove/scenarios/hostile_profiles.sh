@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Damaged and hostile profiles, members and logs are refused, and nothing is written outside the
-# product's folders: relative directories with "..", a drive colon, an over-long value and an
-# empty key end the install on page 114 with "Incomplete or missing profile." naming what is
-# damaged (damaged-media code); members named CON and NUL.TXT are refused with "Invalid path."
-# naming the member, nothing of them is written; a log with an empty key stops the removal before
-# anything is deleted, and so does a record whose destination id would wrap into the Windows
-# directory; a log whose destinations have no folder removes nothing and says so instead of
+# product's folders: relative directories with "..", a drive colon, an over-long value, an empty
+# key and an item title of 5,000 characters end the install on page 114 with "Incomplete or
+# missing profile." naming what is damaged (damaged-media code); members named CON and NUL.TXT
+# are refused with "Invalid path." naming the member, nothing of them is written; a log with an
+# empty key stops the removal before anything is deleted, and so do a record whose destination id
+# would wrap into the Windows directory and a program group that climbs out of the shell's
+# folder; a log whose destinations have no folder removes nothing and says so instead of
 # reporting a removal (failure code).
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../../install/install_lib.sh"
@@ -39,6 +40,10 @@ refused_profile drive '9.1 (CInstallProfileException) destination 1: C:\WINDOWS'
     "$(printf "$base" 'C:\WINDOWS')"
 refused_profile long '9.1 (CInstallProfileException) destination 1: LLLL*' \
     "$(printf "$base" "$(head -c 5000 /dev/zero | tr '\0' L)")"
+refused_profile long_title '9.5 (CInstallProfileException) [targets] TOOL.EXE: TTTT*' \
+    "$(printf "$base" 'DATA')
+[targets]
+TOOL.EXE=0|-1|0|$(head -c 5000 /dev/zero | tr '\0' T)||"
 refused_profile empty_key '9.2 (CInstallProfileException) [Program]' \
     "$(printf "$base" 'DATA')
 [Program]
@@ -121,6 +126,14 @@ sed -i 's/^\[Program\]\r$/[Program]\r\nVICTIM.INI=2147483646|1|0\r/' "$LOG_FILE"
 removal_refused log_wrapping_id '9.4 (CInstallProfileException) [Program] VICTIM.INI: field 0 2147483646'
 for file in "${PRODUCT_FILES[@]}"; do expect_present "$DRIVE_C/$file"; done
 expect_present "$WINDOWS_DIR/VICTIM.INI"
+# A program group that would climb out of the shell's folder of programs: refused before
+# anything is deleted, and no folder is made.
+rm -f "$LOG_FILE"
+install_product
+printf '[program group]\r\nname="..\\..\\..\\OUTSIDE"\r\n' >>"$LOG_FILE"
+removal_refused log_climbing_group '9.5 (CInstallProfileException) [program group] ..\..\..\OUTSIDE'
+for file in "${PRODUCT_FILES[@]}"; do expect_present "$DRIVE_C/$file"; done
+[ -z "$(find "$DRIVE_C" -iname OUTSIDE)" ] || e2e_fail "a folder OUTSIDE was made"
 # A log whose destinations have no folder: nothing can be deleted, and the run says so.
 rm -f "$LOG_FILE"
 install_product
