@@ -63,8 +63,10 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
     CommandLine commandLine(commandText, '/');
     ParsedOptions options = ApplyOptions(commandLine);
     if (options.hasDirectory) {
-        sourcePath_->SetDirectory(options.directory);
-        profilePath_->SetDirectory(options.directory);
+        // A folder too long for a path must not leave the run reading from the program's own.
+        bool taken = sourcePath_->SetDirectory(options.directory);
+        taken = profilePath_->SetDirectory(options.directory) && taken;
+        if (!taken) refusedDirectory_ = options.directory;
     }
     notifyThread_ = options.notifyThread;
     if (options.removeMode) pages_ = &kRemovalPages;
@@ -86,6 +88,13 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
 int SetupRun::Start() {
     if (RemoveMode()) *profilePath_ = logPath_->Text();
     RunLog& log = Log();
+    if (!refusedDirectory_.empty()) {
+        log.Note("error: the folder of option D cannot be used, its paths are too long: %s",
+                 refusedDirectory_.c_str());
+        NoteStop(RunOutcome::failed);
+        SetAborted();
+        return kNotInstalledPage;
+    }
     log.Note("%s run: profile %s, source folder %s, uninstall log %s",
              RemoveMode() ? "removal" : "install", profilePath_->Text().c_str(),
              sourcePath_->Text().c_str(), logPath_->Text().c_str());

@@ -54,8 +54,12 @@ class SetupRun {
     const PageSequence& Pages() const { return *pages_; }
     bool RemoveMode() const { return pages_->removal; }
     // Starts the run: a removal run reads the uninstall log as its profile. Returns the first
-    // page (102, or 1545 for a removal).
+    // page (102, or 1545 for a removal), or page 116 with the run aborted when the folder of
+    // option D could not be taken (RefusedDirectory).
     int Start();
+    // The value of option D when its folder, or the profile in it, would not fit a path; empty
+    // otherwise.
+    const std::string& RefusedDirectory() const { return refusedDirectory_; }
 
     // With option L: creates the run log's file and writes its first lines, the command line and
     // what the options set. Throws CFileException when the file cannot be created; the run then
@@ -206,6 +210,7 @@ class SetupRun {
     std::string chosenFolder_;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
+    std::string refusedDirectory_;
     bool stopNoted_ = false;
     RunOutcome stopReason_ = RunOutcome::failed;
 };

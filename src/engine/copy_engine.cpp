@@ -1,5 +1,8 @@
 #include "engine/copy_engine.h"
 
+#include <algorithm>
+
+#include "engine/find_source_file.h"
 #include "engine/folder_cache.h"
 #include "engine/install_entry.h"
 #include "engine/install_services.h"
@@ -75,6 +78,10 @@ CopyResult CopyEngine::Run(const SourceFileList& files) {
     bytesDone_ = 0;
     result_ = CopyResult();
     result_.sourceFolder = sourcePath_.Text();
+    // The last diskette the profile names: the one after a file that continues, or a file's own.
+    lastDiskette_ = 0;
+    for (const auto& file : files)
+        lastDiskette_ = std::max(lastDiskette_, file->disketteNumber + (file->continues ? 1 : 0));
     FolderCache folders;
     UninstallLogWriter log(tables_.logPath);
     const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log};
@@ -263,10 +270,28 @@ bool CopyEngine::OnSourceBlock(SourceReader& reader) {
     return true;
 }
 
+bool CopyEngine::PartCannotBeBrought(const std::string& name, int disketteNumber) const {
+    InstallPath wanted = sourcePath_;
+    if (!wanted.SetFileName(name) || wanted.Exists()) return false;
+    InstallPath sibling;
+    bool numbered = NumberedSiblingPath(wanted, disketteNumber, &sibling);
+    if (numbered && sibling.Exists()) return false;
+    // The folder of that diskette is there without the part, or the set has no such diskette.
+    return (numbered && InstallPath(sibling.GetDirectory()).DirectoryExists()) ||
+           disketteNumber > lastDiskette_;
+}
+
 bool CopyEngine::FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) {
     // No diskette is asked for in an aborted run, nor before a pending Cancel is answered: a Yes
     // stops the read as at a block.
     if (AnswerCancelRequest()) AfxThrowUserException();
+    // A part that no diskette can bring never existed: the part just read was cut short
+    // (damaged media, not a missing diskette).
+    if (PartCannotBeBrought(name, disketteNumber)) {
+        std::string finished = name;
+        finished.back() = static_cast<char>(finished.back() - 1);
+        CFileException::Throw(CFileException::endOfFile, finished.c_str());
+    }
     if (!FindSourceFile(name, disketteNumber)) return false;
     *path = sourcePath_;
     return path->SetFileName(name);

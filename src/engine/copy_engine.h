@@ -75,6 +75,10 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
     // SourceReader::Host: progress, messages and the cancel answer; the next diskette.
     bool OnSourceBlock(SourceReader& reader) override;
     bool FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) override;
+    // True when the next part is neither in the source folder nor in the numbered sibling folder
+    // of its diskette while that folder is there, or lies on a diskette after the last one the
+    // source files name: no prompt could bring it.
+    bool PartCannotBeBrought(const std::string& name, int disketteNumber) const;
 
     // The diskette search: the source folder, its numbered sibling, then the user. False (and the
     // copy stopped) when the file cannot be reached.
@@ -100,4 +104,5 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
     CopyResult result_;
     std::uint32_t bytesDone_ = 0;
     bool destinationFailed_ = false;  // the failure being handled lies on the destination side
+    int lastDiskette_ = 0;            // the highest diskette the source files name
 };

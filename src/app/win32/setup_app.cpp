@@ -80,7 +80,12 @@ bool SetupApp::InitInstance() {
     // A log that cannot be made is a file error like any other; the run goes on without it.
     if (logFailure != nullptr) ReportRunLogFailureAndDelete(run, logFailure);
     started_ = true;
-    sequencer_.ShowPage(run.Start());
+    int firstPage = run.Start();
+    if (!run.RefusedDirectory().empty()) {
+        CFileException refused(CFileException::badPath, -1, run.RefusedDirectory().c_str());
+        ReportCannotContinue(&run, &refused);
+    }
+    sequencer_.ShowPage(firstPage);
     return true;
 }
 

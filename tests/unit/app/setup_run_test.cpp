@@ -157,6 +157,36 @@ TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
     }
 }
 
+// A folder of option D that would not fit a path ends the run at its start (page 116, failed),
+// install or removal, instead of leaving it to read from the program's own folder.
+TEST(SetupRun, AnOptionDTooLongForAPathEndsTheRun) {
+    const std::string fits = "X:\\" + std::string(200, 'D');     // the profile in it still fits
+    const std::string tooLong = "X:\\" + std::string(277, 'D');  // 280 characters
+    struct Case {
+        std::string commandLine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/D:" + fits + " /Q", false},
+        {"/D:" + tooLong + " /Q", true},
+        {"/U /D:" + tooLong, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.substr(0, 12));
+        StartedRun started(c.commandLine.c_str());
+        SetupRun& run = started.run;
+        EXPECT_EQ(run.RefusedDirectory().empty(), !c.refused);
+        int first = run.Start();
+        if (c.refused) {
+            EXPECT_EQ(first, kNotInstalledPage);
+            EXPECT_EQ(run.ExitCode(true, kNotInstalledPage), 1);
+        } else {
+            EXPECT_EQ(first, 102);
+            EXPECT_EQ(run.SourcePath().Text(), fits + "\\");
+        }
+    }
+}
+
 TEST(SetupRun, BatchModeKeepsTheDefaultProgramGroupForAnEmptyChoice) {
     for (bool batch : {false, true}) {
         SCOPED_TRACE(batch);

@@ -240,6 +240,67 @@ TEST_F(DisketteTest, NumberedFoldersNeedNoPrompt) {
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"AGAIN.TXT", "THREE.TXT"}));
 }
 
+// A member that runs on past the last part the set has: a second part cut short asks for a
+// third that never existed. When the folder of diskette 3 is there without it, or the profile
+// names no diskette 3, that is damaged media, found without a prompt; a third part at hand is
+// still read, and from one drive a named diskette 3 is still asked for.
+struct PartCase {
+    const char* name;
+    bool thirdPart;   // the member's last part is there, on diskette 3
+    bool fromDrive;   // one drive, where only a prompt brings a diskette
+    bool namesThird;  // the profile names a file of diskette 3
+};
+
+class PartCutShortTest : public DisketteTest, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(PartCutShortTest, IsDamagedMediaNotAMissingDiskette) {
+    const PartCase& c = GetParam();
+    FileGroup& main = AddGroup("Main");
+    TestMember large = Member("BIG.BIN", SampleBytes(30000, 5, false), 0);
+    large.header.continued = 1;
+    WriteArchive("SPAN.1", {large}, 1, {346 + 10000, 346 + 20000});
+    if (!c.thirdPart) fs::remove(os::ToHostPath(DiskFolder(3).c_str()) + "SPAN.3");
+    if (c.fromDrive) UseDrive();
+    AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, true, 0, main);
+    if (c.namesThird) {
+        dir.WriteFile("SET\\DISK03\\THREE.TXT", "three");
+        AddSourceFile("THREE.TXT", SourceFile::kPlainFile, 5, 3, false, 0, main);
+    }
+    bool asksForThird = c.fromDrive && c.namesThird;
+    if (asksForThird)
+        user.onPrompt = [this](int number) {
+            if (number == 3) return false;
+            Insert(number);
+            return true;
+        };
+
+    RunCopy();
+
+    if (asksForThird) {
+        EXPECT_EQ(user.prompts, (std::vector<int>{2, 3}));
+        EXPECT_EQ(result.stop, CopyStop::disketteRefused);
+        return;
+    }
+    if (c.thirdPart) {
+        EXPECT_TRUE(user.asked.empty());
+        EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"BIG.BIN"}));
+        return;
+    }
+    EXPECT_EQ(user.asked, (std::vector<std::string>{"SPAN.1: CFileException 14"}));
+    EXPECT_EQ(user.failures, (std::vector<CopyFailure>{CopyFailure::media}));
+    EXPECT_EQ(user.prompts, c.fromDrive ? std::vector<int>{2} : std::vector<int>{});
+    EXPECT_EQ(FilesIn("APP\\"),
+              c.namesThird ? std::vector<std::string>{"THREE.TXT"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PartCutShortTest,
+                         ::testing::Values(PartCase{"cut_short", false, false, false},
+                                           PartCase{"cut_short_one_drive", false, true, false},
+                                           PartCase{"third_folder_without_it", false, false, true},
+                                           PartCase{"third_named_one_drive", false, true, true},
+                                           PartCase{"three_parts", true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(NumberedSibling, FromTheLastTwoCharactersOfTheFolder) {
     struct Case {
         const char* wanted;
