@@ -7,9 +7,11 @@
 # The two removals differ only in the log's age: Wine's profile functions parse a file younger
 # than about 2 s again on every call, which a removal that reads its log once does not notice.
 #
-# usage: bench/remove/remove-bench.sh [-r ROUNDS] [-n "10000 40000 100000"] [-o OTHER-SETUP.EXE]
-#   -o: a second setup program (another build) removes every product too, right after the first
-#   one in the same rounds, and its figures follow (as "other").
+# usage: bench/remove/remove-bench.sh [-r ROUNDS] [-n "10000 40000 100000"] [-R "SIZES"]
+#                                     [-o OTHER-SETUP.EXE]
+#   -R: the sizes at which rmdir runs too (default: all; Wine's rmdir of a large folder takes
+#   minutes); -o: a second setup program (another build) removes every product too, right after
+#   the first one in the same rounds, and its figures follow (as "other").
 # Needs the Windows build (setup, keepdesk, the stand-in uninstaller), by default build/windows
 # (BENCH_WINDOWS_BUILD names another), Wine, Xvfb, python3 and bc.
 set -euo pipefail
@@ -17,14 +19,17 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 ROUNDS=7
 SIZES="10000 40000 100000"
 OTHER=""
-while getopts "r:n:o:" opt; do
+RMDIR_SIZES=""
+while getopts "r:n:R:o:" opt; do
     case $opt in
         r) ROUNDS=$OPTARG ;;
         n) SIZES=$OPTARG ;;
+        R) RMDIR_SIZES=$OPTARG ;;
         o) OTHER=$(realpath "$OPTARG") ;;
-        *) sed -n '2,15p' "$0"; exit 2 ;;
+        *) sed -n '2,17p' "$0"; exit 2 ;;
     esac
 done
+RMDIR_SIZES=${RMDIR_SIZES:-$SIZES}
 WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
 SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
 KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
@@ -34,6 +39,7 @@ STAND_IN=$WINDOWS_BUILD/tests/e2e/_virodir.exe
 
 WORK=$(mktemp -d /tmp/remove-bench.XXXXXX)
 trap 'wineserver -k >/dev/null 2>&1 || true; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'exit 1' INT TERM
 
 export TANDRIL_WINE_ROOT=${TANDRIL_WINE_ROOT:-/tmp/wine-remove}
 source "$ROOT/scripts/wine-env.sh"
@@ -92,7 +98,9 @@ removal() { timed "$1" "$2" "$3" wine "C:\\$4\\setup.exe" /U /Q; }
 
 for _ in $(seq 1 "$ROUNDS"); do
     for n in $SIZES; do
-        timed "rmdir-$n" "$n" old wine cmd /c rmdir /s /q 'C:\BENCH'
+        case " $RMDIR_SIZES " in
+            *" $n "*) timed "rmdir-$n" "$n" old wine cmd /c rmdir /s /q 'C:\BENCH' ;;
+        esac
         removal "fresh-$n" "$n" fresh SETUP
         removal "old-$n" "$n" old SETUP
         [ -z "$OTHER" ] && continue
@@ -112,11 +120,16 @@ report() { # report SUFFIX LABEL
     local o=$1
     echo "== $2"
     for n in $SIZES; do
-        printf '%7d records: rmdir %7.3f s | fresh log %7.3f s, ratio %.3f | old log %7.3f s, ratio %.3f | fresh/old %.3f\n' \
-            "$n" "$(med "rmdir-$n")" "$(med "fresh-$n$o")" "$(ratio "fresh-$n$o" "rmdir-$n")" \
-            "$(med "old-$n$o")" "$(ratio "old-$n$o" "rmdir-$n")" "$(ratio "fresh-$n$o" "old-$n$o")"
-        printf '         runs: rmdir %s| fresh %s| old %s\n' "$(list "rmdir-$n")" "$(list "fresh-$n$o")" \
-            "$(list "old-$n$o")"
+        if [ -f "$WORK/times.rmdir-$n" ]; then
+            printf '%7d records: rmdir %7.3f s | fresh log %7.3f s, ratio %.3f | old log %7.3f s, ratio %.3f | fresh/old %.3f\n' \
+                "$n" "$(med "rmdir-$n")" "$(med "fresh-$n$o")" "$(ratio "fresh-$n$o" "rmdir-$n")" \
+                "$(med "old-$n$o")" "$(ratio "old-$n$o" "rmdir-$n")" "$(ratio "fresh-$n$o" "old-$n$o")"
+            printf '         runs: rmdir %s\n' "$(list "rmdir-$n")"
+        else
+            printf '%7d records: fresh log %7.3f s | old log %7.3f s | fresh/old %.3f\n' "$n" \
+                "$(med "fresh-$n$o")" "$(med "old-$n$o")" "$(ratio "fresh-$n$o" "old-$n$o")"
+        fi
+        printf '         runs: fresh %s| old %s\n' "$(list "fresh-$n$o")" "$(list "old-$n$o")"
     done
 }
 report "" "$SETUP_EXE"
