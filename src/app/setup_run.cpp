@@ -4,8 +4,13 @@
 #include "app/run_log_file.h"
 #include "engine/copy_result.h"
 #include "engine/uninstall_log.h"
+#include "toolkit/exceptions.h"
 #include "toolkit/run_log.h"
+#include <set>
+
+#include "os/os.h"
 #include "profile/destination_map.h"
+#include "profile/profile_section.h"
 #include "profile/diskette_table.h"
 #include "profile/file_group.h"
 #include "profile/source_file_list.h"
@@ -258,6 +263,43 @@ ProfileSource SetupRun::ProfileToRead() {
 
 ProfileSource SetupRun::LogToRead() const {
     return logText_ ? ProfileSource(*logText_) : ProfileSource(*logPath_);
+}
+
+std::uint32_t SetupRun::InstalledKiB() const {
+    std::set<std::string> counted;
+    std::uint64_t bytes = 0;
+    // Only an estimate for the list of programs: a section that cannot be read counts nothing.
+    for (const auto& group : *fileGroupMap_) {
+        try {
+            ReadSectionRecords(
+                *logPath_, group->name, [&](const std::string& key, const std::string& value) {
+                    LogRecord record;
+                    try {
+                        record = ReadLogRecord(value, key);
+                    } catch (CException* e) {
+                        e->Delete();  // a record that cannot name a folder takes no room here
+                        return;
+                    }
+                    const Destination* folder = destinationMap_->Lookup(record.destinationId);
+                    if (folder == nullptr || *folder->GetPath() == '\0') return;
+                    const std::string path = std::string(folder->GetPath()) + key;
+                    // The system compares names without regard to letter case.
+                    std::string name = path;
+                    for (char& c : name)
+                        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                    os::FileStatus status;
+                    os::ErrorCode error = 0;
+                    if (!counted.insert(name).second ||
+                        !os::GetFileStatus(path.c_str(), &status, &error))
+                        return;
+                    bytes += status.size;
+                });
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
+    const std::uint64_t kib = (bytes + 1023) / 1024;
+    return kib > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kib);
 }
 
 InstallPath SetupRun::InstallDirectory() const {

@@ -116,6 +116,9 @@ class SetupRun {
     ProfileSource ProfileToRead();
     // The uninstall log for the removal: the text ProfileToRead kept, or the file.
     ProfileSource LogToRead() const;
+    // What the files the uninstall log lists take on the disk, in KiB rounded up: each logged file
+    // of each group that is there, counted once.
+    std::uint32_t InstalledKiB() const;
     // Destination 0, the product's main folder; an empty path when the table has none (an
     // uninstall log without it).
     InstallPath InstallDirectory() const;

@@ -1,5 +1,7 @@
 #include "register/registration.h"
 
+#include <cstdio>
+
 #include "register/registry_key.h"
 #include "register/registry_value.h"
 
@@ -7,6 +9,7 @@ const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App P
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kInstallRootKey[] = "SOFTWARE\\Morvek\\Velumin";
 const char kInstallRootValue[] = "Root";
+const char kPublisher[] = "Morvek";
 
 namespace {
 
@@ -54,7 +57,8 @@ void UnregisterAppPath(const InstallPath& programPath, RunLog& log) {
 }
 
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
-                            const std::string& displayName, RunLog& log) {
+                            const std::string& displayName, const UninstallEntryDetails& details,
+                            RunLog& log) {
     const std::string keyPath = UninstallEntryKey(keyName);
     // Destroyed in reverse order: "UninstallString" is written before "DisplayName".
     RegistryStringValue display(HKEY_LOCAL_MACHINE, keyPath, "DisplayName", "", true, true);
@@ -63,6 +67,41 @@ void RegisterUninstallEntry(const std::string& command, const std::string& keyNa
     uninstall.Set(command);
     LogValue(log, keyPath, "UninstallString", command, true);
     LogValue(log, keyPath, "DisplayName", displayName, true);
+
+    RegistryKey key;
+    if (!key.Create(HKEY_LOCAL_MACHINE, keyPath.c_str(), nullptr, KEY_ALL_ACCESS)) {
+        log.Note("registry: HKLM\\%s could not be opened for its details", keyPath.c_str());
+        return;
+    }
+    const struct {
+        const char* name;
+        const std::string& value;
+    } texts[] = {
+        {"QuietUninstallString", details.quietCommand},
+        {"DisplayVersion", details.displayVersion},
+        {"Publisher", std::string(kPublisher)},
+        {"InstallLocation", details.installLocation},
+        {"DisplayIcon", details.displayIcon},
+        {"InstallDate", details.installDate},
+    };
+    for (const auto& text : texts) {
+        if (text.value.empty()) continue;
+        LogValue(log, keyPath, text.name, text.value, key.SetString(text.name, text.value.c_str()));
+    }
+    const struct {
+        const char* name;
+        DWORD value;
+        bool wanted;
+    } numbers[] = {
+        {"EstimatedSize", details.sizeKiB, details.sizeKiB != 0},
+        {"NoModify", 1, true},
+        {"NoRepair", 1, true},
+    };
+    for (const auto& number : numbers) {
+        if (!number.wanted) continue;
+        LogValue(log, keyPath, number.name, std::to_string(number.value),
+                 key.SetDword(number.name, number.value));
+    }
 }
 
 void UnregisterUninstallEntry(const std::string& keyName, RunLog& log) {
@@ -78,6 +117,12 @@ std::string MakeUninstallCommand(const InstallPath& installDirectory,
     if (!setup.SetFileName(setupFileName)) return std::string();
     const std::string& path = setup.Text();
     return (HoldsBlank(path) ? "\"" + path + "\"" : path) + " /U";
+}
+
+std::string MakeInstallDate(int year, int month, int day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return text;
 }
 
 std::string MakeInstallRootText(const InstallPath& installDirectory) {
@@ -98,13 +143,15 @@ void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log) {
 }
 
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
-                     const std::string& executableName, const std::string& shortName, RunLog& log) {
+                     const std::string& executableName, const std::string& shortName,
+                     const UninstallEntryDetails& details, RunLog& log) {
     // A name that does not fit beside the directory would leave the directory itself in the path;
     // such an entry would name the wrong key, so it is left out.
     // An entry that names a file the install did not put there would point at nothing: the App
     // Paths entry needs the executable, the Uninstall entry the setup program its command starts.
     InstallPath program(installDirectory);
-    if (program.SetFileName(executableName) && program.Exists())
+    const bool programThere = program.SetFileName(executableName) && program.Exists();
+    if (programThere)
         RegisterAppPath(program, log);
     else
         log.Note("registry: no App Paths entry: %s is not in %s", executableName.c_str(),
@@ -112,9 +159,14 @@ void RegisterProduct(const InstallPath& installDirectory, const std::string& set
 
     InstallPath setup(installDirectory);
     const std::string command = MakeUninstallCommand(installDirectory, setupFileName);
-    if (!command.empty() && setup.SetFileName(setupFileName) && setup.Exists())
-        RegisterUninstallEntry(command, shortName, shortName, log);
-    else
+    if (!command.empty() && setup.SetFileName(setupFileName) && setup.Exists()) {
+        UninstallEntryDetails entry = details;
+        entry.quietCommand = command + " /Q";
+        entry.installLocation = MakeInstallRootText(installDirectory);
+        entry.displayIcon = programThere ? program.Text() : std::string();
+        if (!programThere) entry.displayVersion.clear();
+        RegisterUninstallEntry(command, shortName, shortName, entry, log);
+    } else
         log.Note("registry: no Uninstall entry: %s is not in %s", setupFileName.c_str(),
                  installDirectory.Text().c_str());
 

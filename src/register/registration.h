@@ -4,6 +4,7 @@
 // written or key deleted is told to the run log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "paths/install_path.h"
@@ -19,9 +20,27 @@ extern const char kInstallRootValue[];  // Root
 void RegisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
 void UnregisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
 
-// Uninstall entry `keyName`: "UninstallString" = command (written first), "DisplayName".
+// What the list of installed programs shows of the product besides its name, each value written
+// only when what it points at is there.
+struct UninstallEntryDetails {
+    std::string quietCommand;     // "QuietUninstallString": the command with /Q
+    std::string displayVersion;   // "DisplayVersion": the program's file version ("" without one)
+    std::string installLocation;  // "InstallLocation": the install folder, without its '\'
+    std::string displayIcon;      // "DisplayIcon": the installed program ("" when it is not there)
+    std::uint32_t sizeKiB = 0;    // "EstimatedSize": KiB the install put on the disk (0: none)
+    std::string installDate;      // "InstallDate": YYYYMMDD
+};
+
+// The maker's name in the Uninstall entry ("Publisher").
+extern const char kPublisher[];
+
+// Uninstall entry `keyName`: "UninstallString" = command (written first), "DisplayName", then
+// "Publisher", "NoModify" and "NoRepair" (1: the list offers neither) and each detail that is not
+// empty.
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
-                            const std::string& displayName, RunLog& log = RunLog::Discard());
+                            const std::string& displayName,
+                            const UninstallEntryDetails& details = UninstallEntryDetails(),
+                            RunLog& log = RunLog::Discard());
 void UnregisterUninstallEntry(const std::string& keyName, RunLog& log = RunLog::Discard());
 
 // The command the system runs to remove the product: the setup program's path in the install
@@ -29,6 +48,8 @@ void UnregisterUninstallEntry(const std::string& keyName, RunLog& log = RunLog::
 // not fit.
 std::string MakeUninstallCommand(const InstallPath& installDirectory,
                                  const std::string& setupFileName);
+// The date as the Uninstall entry's "InstallDate" holds it: YYYYMMDD.
+std::string MakeInstallDate(int year, int month, int day);
 // The install directory without its trailing backslash (C:\APPS\TOOL\ gives C:\APPS\TOOL).
 std::string MakeInstallRootText(const InstallPath& installDirectory);
 // Writes "Root" under SOFTWARE\Morvek\Velumin; nothing is written when the key cannot be created.
@@ -39,6 +60,9 @@ void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log = RunL
 // the install root. Each of the first two is written only when the file it names is there; a
 // product without its setup program in the install directory is removed by running the setup
 // with /U from its diskettes.
+// `details` gives the program's version, the installed size and the date; the entry's quiet
+// command, location and icon are made here, the icon only when the executable is there.
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
                      const std::string& executableName, const std::string& shortName,
+                     const UninstallEntryDetails& details = UninstallEntryDetails(),
                      RunLog& log = RunLog::Discard());

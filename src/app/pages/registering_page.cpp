@@ -2,6 +2,7 @@
 
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
+#include "engine/win32/version_info.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "register/registration.h"
@@ -12,13 +13,35 @@ const CRuntimeClass RegisteringPage::runtimeClass = {"RegisteringPage", &Install
 RegisteringPage::RegisteringPage(SetupRun& run, int nextId)
     : InstallPage(run, IDD_REGISTERING, nextId) {}
 
+namespace {
+
+// The file version of the installed program, "major.minor.third.fourth"; "" when it has none.
+std::string ProgramVersion(const InstallPath& installDirectory, const std::string& programName) {
+    InstallPath program(installDirectory);
+    VersionInfo info;
+    FileVersion version;
+    if (!program.SetFileName(programName) || !info.Load(program.Text().c_str()) ||
+        !info.GetFileVersion(&version))
+        return std::string();
+    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.third) + "." + std::to_string(version.fourth);
+}
+
+}  // namespace
+
 int RegisteringPage::DoWork() {
     SetupRun& run = Run();
     InstallPath installDirectory(run.Destinations().GetPath(0));
     InstallPath setupProgram;
     setupProgram.SetToModuleFile();
+    UninstallEntryDetails details;
+    details.displayVersion = ProgramVersion(installDirectory, run.ProductExe());
+    details.sizeKiB = run.InstalledKiB();
+    SYSTEMTIME today = {};
+    GetLocalTime(&today);
+    details.installDate = MakeInstallDate(today.wYear, today.wMonth, today.wDay);
     RegisterProduct(installDirectory, setupProgram.GetFileName(), run.ProductExe(),
-                    run.DisplayName(), run.Log());
+                    run.DisplayName(), details, run.Log());
     return nextId;
 }
 

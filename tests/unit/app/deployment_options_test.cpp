@@ -2,11 +2,13 @@
 // answer file is written and read back, and what the run does with them before its first page.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/deployment_options.h"
 #include "app/setup_run.h"
 #include "profile/destination_map.h"
+#include "profile/file_group.h"
 #include "profile/ini_file.h"
 #include "test_support/temp_dir.h"
 
@@ -264,6 +266,34 @@ TEST(SetupRunDeployment, ACompletedInstallSavesItsChoices) {
         EXPECT_EQ(read.group, "Tools");
         EXPECT_EQ(read.installType, SetupRun::kInstallType);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetupRunDeployment, TheInstalledSizeCountsEachLoggedFileOnceInKiB) {
+    TempDir dir;
+    OptionRun started("");
+    SetupRun& run = started.run;
+    run.SetLogPath(dir / "mvktd.log");
+    run.Destinations().SetRelative(0, "\\T", -1);
+    run.Destinations().SetPath(0, dir.Path());
+    for (const char* name : {"Program", "Samples"}) {
+        auto group = std::make_unique<FileGroup>();
+        group->name = name;
+        run.Groups().Add(std::move(group));
+    }
+    dir.WriteFile("A.EXE", std::string(2000, 'a'));
+    dir.WriteFile("B.TXT", std::string(100, 'b'));
+    // A file twice (in two groups, once in other letters), one that is gone, one without a
+    // destination: 2100 bytes, 3 KiB.
+    dir.WriteFile("mvktd.log",
+                  "[Program]\r\nA.EXE=0|1|0\r\nGONE.TXT=0|1|0\r\nB.TXT=0|0|0\r\n"
+                  "[Samples]\r\na.exe=0|1|0\r\nB.TXT=-1|1|0\r\n");
+    EXPECT_EQ(run.InstalledKiB(), 3u);
+    dir.WriteFile("mvktd.log", "[Program]\r\nGONE.TXT=0|1|0\r\n");
+    EXPECT_EQ(run.InstalledKiB(), 0u);
 }
 
 }  // namespace

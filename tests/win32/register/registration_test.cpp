@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "register/registration.h"
 #include "registry_test_support.h"
 #include "resources/string_table.h"
@@ -114,3 +119,57 @@ TEST(RegistrationTextTest, UninstallCommandAndRootText) {
 }
 
 }  // namespace
+
+TEST_F(RegistrationTest, TheUninstallEntryTellsWhatTheListOfInstalledProgramsShows) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        const char* version;
+        std::uint32_t sizeKiB;
+        bool program;  // DisplayIcon and DisplayVersion, which point at the program
+    };
+    const Case cases[] = {
+        {"everything", {"mvktd.exe", "SETUP.EXE"}, "4.1.0.7", 123, true},
+        {"no program", {"SETUP.EXE"}, "4.1.0.7", 123, false},
+        {"no version, no size", {"mvktd.exe", "SETUP.EXE"}, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveProductKeys();
+        ProductFiles product("C:\\APPS\\TOOL\\", c.installed);
+        UninstallEntryDetails details;
+        details.displayVersion = c.version;
+        details.sizeKiB = c.sizeKiB;
+        details.installDate = MakeInstallDate(2027, 1, 9);
+        RegisterProduct("C:\\APPS\\TOOL\\", "SETUP.EXE", LoadResourceString(21),
+                        LoadResourceString(22), details);
+        EXPECT_EQ("C:\\APPS\\TOOL\\SETUP.EXE /U /Q", Machine(kUninstall, "QuietUninstallString"));
+        EXPECT_EQ("Morvek", Machine(kUninstall, "Publisher"));
+        EXPECT_EQ("C:\\APPS\\TOOL", Machine(kUninstall, "InstallLocation"));
+        EXPECT_EQ("20270109", Machine(kUninstall, "InstallDate"));
+        EXPECT_EQ(c.program ? "C:\\APPS\\TOOL\\mvktd.exe" : "", Machine(kUninstall, "DisplayIcon"));
+        EXPECT_EQ(c.program ? c.version : "", Machine(kUninstall, "DisplayVersion"));
+        const struct {
+            const char* name;
+            bool there;
+            DWORD value;
+        } numbers[] = {{"EstimatedSize", c.sizeKiB != 0, c.sizeKiB},
+                       {"NoModify", true, 1},
+                       {"NoRepair", true, 1}};
+        for (const auto& number : numbers) {
+            DWORD type = 0;
+            std::string bytes;
+            ASSERT_EQ(number.there,
+                      ReadValue(HKEY_LOCAL_MACHINE, kUninstall, number.name, &type, &bytes))
+                << number.name;
+            if (!number.there) continue;
+            EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type) << number.name;
+            ASSERT_EQ(4u, bytes.size()) << number.name;
+            DWORD value = 0;
+            std::memcpy(&value, bytes.data(), 4);
+            EXPECT_EQ(number.value, value) << number.name;
+        }
+        UnregisterUninstallEntry(LoadResourceString(22));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
+    }
+}
