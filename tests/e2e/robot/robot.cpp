@@ -53,6 +53,8 @@ class Robot {
     void CheckRunning();
 
     void Start(const std::vector<std::string>& words);
+    // Takes a program that something else started as the robot's own, by a dialog it shows.
+    void Attach(const std::vector<std::string>& words);
     // Starts a command line exactly as given (for example one the program registered).
     void Launch(const std::string& command);
     void WaitPage(const std::vector<std::string>& words);
@@ -178,6 +180,30 @@ void Robot::Launch(const std::string& command) {
     }
     started_ = true;
     std::printf("robot: started %s\n", command.c_str());
+}
+
+void Robot::Attach(const std::vector<std::string>& words) {
+    if (started_) throw Failure{"a program is already started"};
+    std::string caption = Expand(words[1]);
+    int id = words.size() >= 4 ? Number(words[2]) : 0;
+    std::string pattern = words.size() >= 4 ? Expand(words[3]) : std::string();
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_; Sleep(20)) {
+        HWND found = FindDialog(0, caption, id, pattern);
+        if (found == nullptr) continue;
+        DWORD processId = 0;
+        DWORD threadId = GetWindowThreadProcessId(found, &processId);
+        process_.hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+        process_.hThread = OpenThread(THREAD_ALL_ACCESS, FALSE, threadId);
+        if (process_.hProcess == nullptr || process_.hThread == nullptr)
+            throw Failure{"cannot open the program that shows \"" + caption + "\""};
+        process_.dwProcessId = processId;
+        process_.dwThreadId = threadId;
+        started_ = true;
+        current_ = found;
+        std::printf("robot: attached to the program that shows \"%s\"\n", caption.c_str());
+        return;
+    }
+    throw Failure{"no program shows \"" + caption + "\""};
 }
 
 void Robot::WaitPage(const std::vector<std::string>& words) {
@@ -363,6 +389,9 @@ std::string Robot::Run(const std::vector<std::string>& words) {
     const std::string& command = words[0];
     if (command == "start") {
         Start(words);
+    } else if (command == "attach") {
+        Need(words, 2);
+        Attach(words);
     } else if (command == "launch") {
         Need(words, 2);
         Launch(Expand(words[1]));
@@ -389,6 +418,23 @@ std::string Robot::Run(const std::vector<std::string>& words) {
         SendMessageTimeoutA(Control(Number(words[1])), WM_SETTEXT, 0,
                             reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
                             &ignored);
+    } else if (command == "select") {
+        Need(words, 3);
+        const int id = Number(words[1]);
+        const std::string text = Expand(words[2]);
+        HWND list = Control(id);
+        DWORD_PTR index = static_cast<DWORD_PTR>(LB_ERR);
+        SendMessageTimeoutA(list, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000, &index);
+        if (static_cast<LRESULT>(index) == LB_ERR) {
+            DWORD_PTR count = 0;
+            SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count);
+            throw Failure{"list " + words[1] + " (" + std::to_string(count) +
+                          " items) holds no item \"" + text + "\""};
+        }
+        // A selection made by a message is not notified; the user's click would be.
+        PostMessageA(current_, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
     } else if (command == "click") {
         Need(words, 2);
         PostMessageA(Control(Number(words[1])), BM_CLICK, 0, 0);

@@ -131,7 +131,8 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lParam) {
     TopSearch* search = reinterpret_cast<TopSearch*>(lParam);
     DWORD processId = 0;
     GetWindowThreadProcessId(hwnd, &processId);
-    if (processId != search->processId || !IsWindowVisible(hwnd)) return TRUE;
+    if ((search->processId != 0 && processId != search->processId) || !IsWindowVisible(hwnd))
+        return TRUE;
     char className[64] = {};
     GetClassNameA(hwnd, className, sizeof className);
     if (search->mainWindow) {

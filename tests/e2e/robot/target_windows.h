@@ -16,9 +16,10 @@ std::string WindowText(HWND hwnd);
 // can be read while the program is suspended).
 std::string StoredText(HWND hwnd);
 
-// A visible top-level dialog (#32770) of the process with exactly this caption; when id is not
-// 0, it must also hold a child with that id (-1 for the unnamed statics) whose text matches the
-// pattern. Null when there is none. `stored`: children's texts are read with StoredText.
+// A visible top-level dialog (#32770) of the process (0: of any process) with exactly this caption;
+// when id is not 0, it must also hold a child with that id (-1 for the unnamed statics) whose text
+// matches the pattern. Null when there is none. `stored`: children's texts are read with
+// StoredText.
 HWND FindDialog(DWORD processId, const std::string& caption, int id, const std::string& pattern,
                 bool stored = false);
 
