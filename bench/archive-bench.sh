@@ -6,6 +6,7 @@
 #         of each file, against `lhasa x` of lha's own .lzh archive
 #   zlib  `disktool extract` of an archive of the files compressed by zlib at level 6, against a
 #         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
+#         and against `libdeflate-gunzip` of the same deflate data as .gz files
 #   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
 #         same build, and each codec alone (memory to memory, the largest member) as shipped (small
 #         code, the archive library at full speed) against the same built all at full speed; the
@@ -16,7 +17,7 @@
 # usage: bench/archive-bench.sh
 #   PAIRS=7  CORPUS_MIB=64  BENCH_TMPDIR=/dev/shm  CALLGRIND=1  WINDOWS=1
 #   MAKE_CORPUS=/work/shared/bench/make-corpus.sh (or CORPUS_DIR= a tree it made before)
-# Needs lha (jlha-utils), lhasa, python3, valgrind (CALLGRIND=0 skips it) and, for the Wine part
+# Needs lha (jlha-utils), lhasa, libdeflate-gunzip (libdeflate-tools), python3, valgrind (CALLGRIND=0 skips it) and, for the Wine part
 # (WINDOWS=0 skips it), MinGW-w64 and wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,18 +54,36 @@ bench/archive_members.py "$TREE" "$WORK/tree.lzh" "$WORK"
 "$BENCH" make-archive "$WORK/lzh.list" "$WORK/lzh.AR1"
 "$BENCH" make-archive "$WORK/zlib.list" "$WORK/zlib.AR1"
 "$BENCH" make-pack "$WORK/zlib.list" "$WORK/zlib.pack"
+# The same deflate data as .gz files: gzip's header, the data, its CRC-32 and size.
+GZ=$WORK/gz
+mkdir "$GZ"
+python3 - "$WORK/stored" "$TREE" "$GZ" <<'PY'
+import os, struct, sys, zlib
+stored, tree, out = sys.argv[1:4]
+for name in os.listdir(tree):
+    data = open(os.path.join(tree, name), "rb").read()
+    deflate = open(os.path.join(stored, name + ".zz"), "rb").read()[2:-4]
+    with open(os.path.join(out, name + ".gz"), "wb") as f:
+        f.write(b"\x1f\x8b\x08\0\0\0\0\0\0\xff" + deflate +
+                struct.pack("<II", zlib.crc32(data), len(data) & 0xFFFFFFFF))
+PY
 echo "data: $FILES files, $SIZE bytes ($(cat "$CORPUS/DIGEST" 2>/dev/null || echo "$TREE"));" \
      "lh5 by lha $(stat -c %s "$WORK/tree.lzh") bytes, zlib level 6 $(stat -c %s "$WORK/zlib.pack") bytes"
 
 OUT=$WORK/out
-fresh="rm -rf $OUT && mkdir $OUT"
+fresh="rm -rf $OUT && mkdir $OUT && find $GZ -type f ! -name '*.gz' -delete"
 ours_lzh="$DISKTOOL extract $WORK/lzh.AR1 $OUT >/dev/null"
 ref_lzh="lhasa xqfw=$OUT $WORK/tree.lzh"
 ours_zlib="$DISKTOOL extract $WORK/zlib.AR1 $OUT >/dev/null"
 ref_zlib="$BENCH inflate-pack $WORK/zlib.pack $OUT"
+ref_gunzip="libdeflate-gunzip -k $GZ/*.gz"
 for command in "$ours_lzh" "$ref_lzh" "$ours_zlib" "$ref_zlib"; do
     sh -c "$fresh && $command"
     diff -r "$OUT" "$TREE" >/dev/null || { echo "archive-bench: wrong output of: $command" >&2; exit 1; }
+done
+sh -c "$fresh && $ref_gunzip"
+for name in $(ls "$TREE"); do
+    cmp -s "$GZ/$name" "$TREE/$name" || { echo "archive-bench: wrong output of libdeflate-gunzip" >&2; exit 1; }
 done
 
 # ---- Native, whole processes -------------------------------------------------------------------
@@ -77,6 +96,7 @@ echo
 echo "median of $PAIRS alternating pairs      ours (s)   ref (s)   speed vs ref"
 figure "lh5: disktool extract vs lhasa x" "$ours_lzh" "$ref_lzh" "$fresh"
 figure "zlib: disktool extract vs inflate loop" "$ours_zlib" "$ref_zlib" "$fresh"
+figure "zlib: disktool extract vs libdeflate-gunzip" "$ours_zlib" "$ref_gunzip" "$fresh"
 
 if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
     instructions() {  # instructions of one whole run of a program under callgrind
@@ -90,10 +110,12 @@ if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
     i_lhasa=$(instructions lhasa "xqfw=$OUT" "$WORK/tree.lzh")
     i_zlib=$(instructions "$DISKTOOL" extract "$WORK/zlib.AR1" "$OUT")
     i_loop=$(instructions "$BENCH" inflate-pack "$WORK/zlib.pack" "$OUT")
+    i_gunzip=$(instructions libdeflate-gunzip -k "$GZ"/*.gz)
     echo
     echo "callgrind, whole runs, instructions per output byte:"
     printf '  lh5   ours %6s   lhasa %6s   %sx fewer\n' "$(per "$i_lzh")" "$(per "$i_lhasa")" "$(ratio "$i_lhasa" "$i_lzh")"
     printf '  zlib  ours %6s   loop  %6s   %sx\n' "$(per "$i_zlib")" "$(per "$i_loop")" "$(ratio "$i_loop" "$i_zlib")"
+    printf '  zlib  ours %6s   libdeflate-gunzip %6s   %sx\n' "$(per "$i_zlib")" "$(per "$i_gunzip")" "$(ratio "$i_gunzip" "$i_zlib")"
 fi
 
 # ---- i686 under Wine ---------------------------------------------------------------------------

@@ -46,6 +46,20 @@ put("lzh_encoder", "runs", b"\x04" + b"".join(bytes([65 + n % 2]) * n for n in r
 # The optimal parse of one byte: a chunk without matches leaves no position counted.
 put("lzh_encoder", "no-match-chunk", b"\x07\xbd")
 put("lzh_encoder", "noise", b"\x07" + bytes((i * 2654435761 >> 13) & 0xFF for i in range(9000)))
+def raw_deflate(data, level):
+    c = zlib.compressobj(level, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+# deflate_decoder: a byte for the read size, the buffer and the trailer (bit 4), then the data.
+runs = b"".join(bytes([65 + n % 3]) * n for n in range(1, 400))
+put("deflate_decoder", "text-level-1", b"\x00" + raw_deflate(text, 1))
+put("deflate_decoder", "text-level-9-in-pieces", b"\x06" + raw_deflate(text, 9))
+put("deflate_decoder", "runs-small-buffer", b"\x04" + raw_deflate(runs, 6))
+put("deflate_decoder", "stored", b"\x01" + raw_deflate(text[:3000], 0))
+put("deflate_decoder", "fixed-codes", b"\x00" + raw_deflate(b"abcabcabc", 6))
+put("deflate_decoder", "text-with-adler", b"\x10" + zlib.compress(text, 6)[2:])
+
 lzh_content = b"Q"
 archive = (b"mflh\0\0\0\0" + member("A.TXT", 2, b"stored bytes", b"stored bytes") +
            member("B.TXT", 4, zlib.compress(text), text) +

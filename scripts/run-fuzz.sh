@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-20}
 BUILD=${FUZZ_BUILD_DIR:-build/fuzz}
-TARGETS=(lzh_decoder lzh_encoder archive_reader ini_document command_line)
+TARGETS=(lzh_decoder lzh_encoder archive_reader deflate_decoder ini_document command_line)
 
 # Builds only the fuzz targets (ninja makes this a no-op when they are current).
 if [ ! -f "$BUILD/build.ninja" ]; then cmake --preset fuzz >/dev/null; fi

@@ -6,16 +6,29 @@
 #include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
 
-ZLibCodec::ZLibCodec()
-    : stream_(new z_stream),
-      input_(new unsigned char[kInputSize]),
-      output_(new unsigned char[kOutputSize]) {
-    std::memset(stream_.get(), 0, sizeof(z_stream));
-}
+// The member's stored bytes after the header, through the reader's hooks, and its output.
+class ZLibCodec::Io : public DeflateDecoder::Io {
+  public:
+    Io(ZLibCodec* codec, std::uint32_t left) : codec_(codec), left_(left) {}
+    unsigned Read(unsigned char* buffer, unsigned count) override {
+        if (count > left_) count = left_;
+        if (count == 0) return 0;
+        const unsigned got = codec_->ReadBlock(buffer, count);
+        left_ -= got;
+        return got;
+    }
+    void Write(const unsigned char* data, std::size_t count) override {
+        codec_->WriteBlock(data, static_cast<unsigned>(count));
+    }
 
-ZLibCodec::~ZLibCodec() {
-    if (streamOpen_) inflateEnd(stream_.get());
-}
+  private:
+    ZLibCodec* codec_;
+    std::uint32_t left_;
+};
+
+ZLibCodec::ZLibCodec() : decoder_(new DeflateDecoder) {}
+
+ZLibCodec::~ZLibCodec() = default;
 
 void ZLibCodec::MapZLibResult(int result) {
     switch (result) {
@@ -45,19 +58,6 @@ int ZLibCodec::CheckHeader(unsigned char cmf, unsigned char flg) {
     return (flg & 0x20) ? Z_NEED_DICT : Z_OK;
 }
 
-void ZLibCodec::StartStream(bool raw) {
-    z_stream& z = *stream_;
-    const int windowBits = raw ? -MAX_WBITS : MAX_WBITS;
-    if (streamOpen_) {
-        MapZLibResult(inflateReset2(&z, windowBits));
-        return;
-    }
-    std::memset(&z, 0, sizeof z);
-    z.opaque = this;
-    MapZLibResult(inflateInit2(&z, windowBits));
-    streamOpen_ = true;
-}
-
 std::uint32_t ZLibCodec::ReadHeader(std::uint32_t storedSize) {
     unsigned char header[2];
     unsigned have = 0;
@@ -73,47 +73,9 @@ std::uint32_t ZLibCodec::ReadHeader(std::uint32_t storedSize) {
 }
 
 void ZLibCodec::DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) {
-    const bool raw = entryCrc_ != 0;
-    StartStream(raw);
-    z_stream& z = *stream_;
-    std::uint32_t inputTotal = 0;
-    if (raw && expandedSize != 0) inputTotal = ReadHeader(storedSize);
-
-    auto readInput = [&] {
-        std::uint32_t n = storedSize - inputTotal;
-        if (n >= kInputSize) n = kInputSize;
-        z.avail_in = ReadBlock(input_.get(), n);
-        z.next_in = input_.get();
-        inputTotal += z.avail_in;
-    };
-    z.next_in = input_.get();
-    z.avail_in = 0;
-    z.next_out = output_.get();
-    z.avail_out = kOutputSize;
-    bool ended = false;
-    while (static_cast<std::uint32_t>(z.total_out) != expandedSize) {
-        if (z.avail_in == 0) readInput();
-        if (z.avail_out == 0) {
-            WriteBlock(output_.get(), kOutputSize);
-            z.next_out = output_.get();
-            z.avail_out = kOutputSize;
-        }
-        int result = inflate(&z, Z_NO_FLUSH);
-        ended = result == Z_STREAM_END;
-        if (ended) break;
-        MapZLibResult(result);
-    }
-    // A raw stream ends before the 4-byte trailer; the reader skips what the codec left.
-    WriteBlock(output_.get(), kOutputSize - z.avail_out);
-    // Without an entry CRC the Adler-32 is the member's one check: when the output was complete
-    // before inflate reached it, read on to it. With no output space left, a stream that would
-    // write more than the member holds fails (no progress, Z_BUF_ERROR) as a cut one does.
-    if (raw || ended || expandedSize == 0) return;
-    z.avail_out = 0;
-    for (;;) {
-        if (z.avail_in == 0) readInput();
-        int result = inflate(&z, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) return;
-        MapZLibResult(result);
-    }
+    // An empty member reads nothing, not even its header.
+    if (expandedSize == 0) return;
+    const std::uint32_t header = ReadHeader(storedSize);
+    Io io(this, storedSize - header);
+    decoder_->Expand(io, expandedSize, entryCrc_ == 0);
 }

@@ -1,24 +1,19 @@
 // ZLibCodec: method 4, a zlib stream (deflate data with the zlib header and Adler-32 trailer),
-// expanded with zlib's inflate. Every zlib result is mapped to an exception (MapZLibResult).
-// A member with an entry CRC is inflated raw after its 2-byte header has been checked: the entry
-// CRC checks its bytes, and Adler-32 would be a second pass over them. A member without one (CRC
-// 0) keeps the Adler-32 check, its only one. One codec serves any number of members: the zlib
-// state is reset, not made anew, for each.
+// expanded by our DeflateDecoder. The 2-byte header is checked with zlib's own rules first. A
+// member with an entry CRC stops once its bytes are out: the entry CRC checks them, and Adler-32
+// would be a second pass over them. A member without one (CRC 0) reads on to the Adler-32, its
+// only check. One codec serves any number of members: the decoder and its buffers are kept.
 #pragma once
 
 #include <memory>
 
 #include <zlib.h>
 
+#include "archive/deflate_decoder.h"
 #include "archive/stream_codec.h"
 
 class ZLibCodec : public StreamCodec {
   public:
-    // Larger than the 4096-byte blocks of the reader: fewer inflate calls and window copies, and
-    // output writes large enough to bypass the file's own buffer. Read still splits the input
-    // into blocks, so the block hook runs every 4096 stored bytes.
-    static constexpr unsigned kInputSize = 32768;
-    static constexpr unsigned kOutputSize = 131072;
     ZLibCodec();
     ~ZLibCodec() override;
 
@@ -33,13 +28,9 @@ class ZLibCodec : public StreamCodec {
     void DoExpand(std::uint32_t storedSize, std::uint32_t expandedSize) override;
 
   private:
-    // Initialises the zlib state for a raw or a zlib stream, or resets the one there is.
-    void StartStream(bool raw);
-    // Reads and checks the stream header of a raw expansion; returns the bytes read.
+    class Io;
+    // Reads and checks the stream header; returns the bytes read.
     std::uint32_t ReadHeader(std::uint32_t storedSize);
 
-    std::unique_ptr<z_stream> stream_;
-    bool streamOpen_ = false;
-    std::unique_ptr<unsigned char[]> input_;
-    std::unique_ptr<unsigned char[]> output_;
+    std::unique_ptr<DeflateDecoder> decoder_;
 };

@@ -123,21 +123,22 @@ TEST(MultiFileReader, SkipMemberReadsThroughPartSwitches) {
 }
 
 TEST(MultiFileReader, ZlibTrailerInAReadOfItsOwnIsConsumed) {
-    // A stream that ends 2 bytes into a new input buffer of the codec: those 2 bytes are the end
-    // of the Adler-32 trailer, and all output is there before they are read.
+    // A stream that ends 2 bytes into a new refill of the decoder's input (the 2-byte header is
+    // read before the first): those 2 bytes are the end of the Adler-32 trailer, and all output
+    // is there before they are read.
     TempDir dir;
-    const std::size_t block = ZLibCodec::kInputSize;
+    const std::size_t block = DeflateDecoder::kInputSize;
     std::string data;
     TestMember member;
     // A level-0 stream is the data plus a nearly constant overhead: a few steps find the size.
     for (std::size_t n = block, step = 0; step < 20; ++step) {
         data = SampleBytes(n, 6, false);
         member = ZlibMember("TRAILER.BIN", data, 0);
-        std::size_t missing = (block + 2 - member.stored.size() % block) % block;
+        std::size_t missing = (block + 4 - member.stored.size() % block) % block;
         if (missing == 0) break;
         n += missing;
     }
-    ASSERT_EQ(member.stored.size() % block, 2u);
+    ASSERT_EQ(member.stored.size() % block, 4u);
     std::vector<TestMember> members = {member, StoredMember("NEXT.TXT", "next")};
     WriteParts(dir, "SET.AR1", MemberStream(members));
 
