@@ -477,12 +477,17 @@ void DeflateDecoder::DecodeBlock(const Entry* litLen, const Entry* distance) {
             const unsigned char* from = out - dist;
             unsigned char* const end = out + length;
             if (dist >= 8) {
-                // Eight bytes a step; the last step may write up to 7 bytes past the match.
-                do {
+                // Sixteen bytes at once, which covers most matches, then eight a step; up to 15
+                // bytes past the match may be written.
+                std::memcpy(out, from, 8);
+                std::memcpy(out + 8, from + 8, 8);
+                out += 16;
+                from += 16;
+                while (out < end) {
                     std::memcpy(out, from, 8);
                     out += 8;
                     from += 8;
-                } while (out < end);
+                }
             } else if (dist == 1) {
                 std::uint64_t run = 0x0101010101010101ull * *from;
                 do {
