@@ -79,7 +79,9 @@ std::string GroupNameProblem(const std::string& name) {
         name.find_first_of("\\/:") != std::string::npos)
         return "a character no group name can hold";
     if (name.front() == ' ') return "begins with a blank";
-    return NameProblem(name);
+    std::string problem = NameProblem(name);
+    if (problem.empty() && !IsUsableItemName(name)) problem = "a name the program items refuse";
+    return problem;
 }
 
 std::string FullProgramPath(const std::string& path, const std::string& currentDirectory) {

@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <string>
 
+#include "profile/target_map.h"
+
 class IniFile;
 
 // The longest install folder option DIR takes, in directory form (with its trailing '\'): the
 // profile's subfolders and file names below it must still fit the platform's 259 characters, and
 // the uninstall log must record it in a value its reader takes whole (255 characters).
 constexpr std::size_t kMaxInstallFolderLength = 200;
-// The longest group name option GROUP takes.
-constexpr std::size_t kMaxGroupNameLength = 79;
+// The longest group name option GROUP takes: the longest the program items take.
+constexpr std::size_t kMaxGroupNameLength = kMaxItemNameLength;
 
 // Why `text` cannot be the install folder, or "" when it can. A folder is a drive letter, ":\" and
 // folder names separated by '\' ('/' counts as '\'), with or without a trailing '\'. Refused: a
@@ -30,7 +32,7 @@ std::string InstallFolderText(const std::string& text);
 // command to the Program Manager and becomes a folder of the start menu, so it may hold neither a
 // double quote nor a character a folder name cannot hold, may not be empty, a device name, "." or
 // "..", nor begin or end with a blank, nor end with a dot, and has at most kMaxGroupNameLength
-// characters.
+// characters; and it must be a name the program items take (IsUsableItemName).
 std::string GroupNameProblem(const std::string& name);
 
 // `path` as a full program path: a path with a drive or a network path as it is; any other is

@@ -83,6 +83,7 @@ TEST(DeploymentOptions, GroupNames) {
         {"Tools.", "ends in a dot or a blank"},
         {"..", "names \"..\""},
         {"AUX", "device AUX"},
+        {"Tools\x7f", "the program items refuse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
