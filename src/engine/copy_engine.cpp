@@ -6,6 +6,7 @@
 #include "engine/folder_cache.h"
 #include "engine/install_entry.h"
 #include "engine/install_services.h"
+#include "engine/journaled_services.h"
 #include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
@@ -82,9 +83,11 @@ CopyResult CopyEngine::Run(const SourceFileList& files) {
     lastDiskette_ = 0;
     for (const auto& file : files)
         lastDiskette_ = std::max(lastDiskette_, file->disketteNumber + (file->continues ? 1 : 0));
-    FolderCache folders;
+    FolderCache folders(tables_.journal);
+    if (tables_.journal != nullptr) JournalUninstallLog(*tables_.journal, tables_.logPath);
     UninstallLogWriter log(tables_.logPath);
-    const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log};
+    const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log,
+                                 tables_.journal};
     for (const auto& file : files) {
         if (Stopped()) {
             result_.end = CopyResult::End::stopped;

@@ -21,6 +21,7 @@
 class DestinationMap;
 class DisketteTable;
 class InstallServices;
+class JournalWriter;
 class RunLog;
 class SourceFileList;
 class TargetMap;
@@ -30,9 +31,12 @@ struct SourceFile;
 struct CopyTables {
     const DestinationMap* destinations = nullptr;
     TargetMap* targets = nullptr;
-    const DisketteTable* diskettes =
-        nullptr;               // names a missing diskette in the run log; may be null
+    // Names a missing diskette in the run log; may be null.
+    const DisketteTable* diskettes = nullptr;
     InstallPath sourceFolder;  // where source files are looked for first
+    // The run's journal: the folders and files the copy makes and the uninstall log as it was go
+    // into it before they change (the services' own changes are theirs to journal). May be null.
+    JournalWriter* journal = nullptr;
     InstallPath logPath;
     RunLog* runLog = nullptr;  // told each source file and each member's decision; may be null
 };

@@ -1,5 +1,6 @@
 // FolderCache: the destination folders a copy run has ensured, so that each is made (with its
-// parents) once per run and not looked at again for every member that goes there.
+// parents) once per run and not looked at again for every member that goes there. With a journal,
+// every folder it is about to make is written into it first.
 #pragma once
 
 #include <set>
@@ -7,12 +8,17 @@
 
 #include "paths/install_path.h"
 
+class JournalWriter;
+
 class FolderCache {
   public:
+    explicit FolderCache(JournalWriter* journal = nullptr) : journal_(journal) {}
+
     // EnsureDirectory of the folder with its parents, unless this cache ensured it already.
     // Answers true when the folder was ensured now. Throws as InstallPath::EnsureDirectory.
     bool Ensure(const InstallPath& directory) {
         if (ensured_.count(directory.Text()) != 0) return false;
+        if (journal_ != nullptr) JournalMissingFolders(directory.Text());
         directory.EnsureDirectory(true);
         ensured_.insert(directory.Text());
         return true;
@@ -21,5 +27,9 @@ class FolderCache {
     void Forget(const InstallPath& directory) { ensured_.erase(directory.Text()); }
 
   private:
+    // Writes the folders of `directory` (directory form) that do not exist, outermost first.
+    void JournalMissingFolders(const std::string& directory);
+
+    JournalWriter* journal_;
     std::set<std::string> ensured_;
 };

@@ -3,6 +3,7 @@
 #include "archive/multi_file_reader.h"
 #include "engine/install_services.h"
 #include "engine/folder_cache.h"
+#include "engine/install_journal.h"
 #include "engine/uninstall_log_writer.h"
 #include "profile/destination_map.h"
 #include "profile/target_map.h"
@@ -104,6 +105,14 @@ void InstallEntry::PrepareDestination() {
         temporaryPath = destinationPath;
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
+    if (context_.journal != nullptr) {
+        try {
+            context_.journal->Write(ChangeKind::fileCreated, temporaryPath.Text());
+        } catch (...) {
+            DropTemporaryFile();
+            throw;
+        }
+    }
     SetOutputPath(temporaryPath);
     outputFailed_ = false;
 }
@@ -139,15 +148,21 @@ void InstallEntry::DecideAndCommit() {
 }
 
 void InstallEntry::Commit(Decision placed) {
+    if (context_.journal != nullptr)
+        context_.journal->Write(ChangeKind::filePlaced, destinationPath.Text(),
+                                temporaryPath.Text());
     if (temporaryPath.Rename(destinationPath.Text())) {
         installed = 1;
         decision = placed;
         return;
     }
     // Something still holds the name (a copy in the other system folder, a file made meanwhile):
-    // the new file is not installed and must not stay behind under its random name.
+    // the new file is not installed and must not stay behind under its random name. The journal
+    // says so first: what holds the name is not the run's to delete.
     installed = 0;
     decision = Decision::notPlaced;
+    if (context_.journal != nullptr)
+        context_.journal->Write(ChangeKind::notPlaced, destinationPath.Text());
     RemoveFileForcibly(temporaryPath);
 }
 

@@ -16,6 +16,7 @@
 #include "paths/install_path.h"
 
 class InstallServices;
+class JournalWriter;
 class DestinationMap;
 class FolderCache;
 class MultiFileReader;
@@ -29,6 +30,7 @@ struct InstallContext {
     InstallServices& services;
     FolderCache& folders;
     UninstallLogWriter& log;
+    JournalWriter* journal;  // may be null: the run keeps no journal
 };
 
 class InstallEntry : public ArchiveEntry {

@@ -34,7 +34,12 @@ CopyResult::End EngineTest::RunCopy() {
     tables.sourceFolder = sourceFolder;
     tables.logPath = dir / "WINDOWS\\mvktd.log";
     tables.runLog = &runLog;
-    engine = std::make_unique<CopyEngine>(*userInUse, *servicesInUse, tables);
+    tables.journal = journal;
+    std::unique_ptr<JournaledServices> journaled;
+    if (journal != nullptr)
+        journaled = std::make_unique<JournaledServices>(*servicesInUse, *journal);
+    engine =
+        std::make_unique<CopyEngine>(*userInUse, journaled ? *journaled : *servicesInUse, tables);
     result = engine->Run(files);
     return result.end;
 }

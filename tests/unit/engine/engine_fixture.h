@@ -16,7 +16,9 @@
 #include "archive_test_support.h"
 #include "engine/copy_engine.h"
 #include "engine/copy_user.h"
+#include "engine/install_journal.h"
 #include "engine/install_services.h"
+#include "engine/journaled_services.h"
 #include "engine/find_source_file.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -168,8 +170,10 @@ class EngineTest : public ::testing::Test {
     CopyUser* userInUse = &user;
     InstallServices* servicesInUse = &services;
     InstallPath sourceFolder;  // where the copy looks for source files first
-    CopyResult result;         // of the last RunCopy
-    RecordingLog runLog;       // what the engine tells the run log
+    // With a journal the copy writes its changes into it, through journaled services.
+    JournalWriter* journal = nullptr;
+    CopyResult result;    // of the last RunCopy
+    RecordingLog runLog;  // what the engine tells the run log
     DestinationMap destinations;
     FileGroupMap groups;
     TargetMap targets;

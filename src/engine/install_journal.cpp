@@ -1,0 +1,125 @@
+#include "engine/install_journal.h"
+
+#include <cstdio>
+
+#include "toolkit/exceptions.h"
+
+namespace {
+
+const char kKinds[] = "DFPXASRLN";
+
+// FNV-1a over the line's text before the checksum: a cut or a stray byte shows as a mismatch.
+std::uint32_t LineChecksum(const std::string& text) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool KnownKind(char c) {
+    for (const char* k = kKinds; *k != '\0'; ++k)
+        if (*k == c) return true;
+    return false;
+}
+
+// One line without its line end; false when it is not a whole entry.
+bool ParseLine(const std::string& line, JournalEntry* entry) {
+    if (line.size() < 2 || !KnownKind(line[0]) || line[1] != '|') return false;
+    std::size_t pathEnd = line.find('|', 2);
+    if (pathEnd == std::string::npos) return false;
+    std::size_t otherEnd = line.find('|', pathEnd + 1);
+    if (otherEnd == std::string::npos) return false;
+    std::string sum = line.substr(otherEnd + 1);
+    if (sum.size() != 9 || sum.back() != '|') return false;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%08x|",
+                  static_cast<unsigned>(LineChecksum(line.substr(0, otherEnd + 1))));
+    if (sum != expected) return false;
+    entry->kind = static_cast<ChangeKind>(line[0]);
+    entry->path = line.substr(2, pathEnd - 2);
+    entry->other = line.substr(pathEnd + 1, otherEnd - pathEnd - 1);
+    return true;
+}
+
+[[noreturn]] void ThrowWriteFailure(os::ErrorCode error, const std::string& path) {
+#if defined(_WIN32)
+    CFileException::ThrowOsError(error, path.c_str());
+#else
+    CFileException::ThrowErrno(static_cast<int>(error), path.c_str());
+#endif
+}
+
+}  // namespace
+
+std::string JournalLine(const JournalEntry& entry) {
+    std::string text;
+    text += static_cast<char>(entry.kind);
+    text += '|' + entry.path + '|' + entry.other + '|';
+    char sum[16];
+    std::snprintf(sum, sizeof sum, "%08x|", static_cast<unsigned>(LineChecksum(text)));
+    return text + sum + "\r\n";
+}
+
+std::vector<JournalEntry> ParseJournal(const std::string& text) {
+    std::vector<JournalEntry> entries;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) break;
+        JournalEntry entry;
+        if (!ParseLine(text.substr(start, end - start), &entry)) break;
+        entries.push_back(std::move(entry));
+        start = end + 2;
+    }
+    return entries;
+}
+
+std::vector<JournalEntry> ReadJournal(const std::string& path) {
+    os::ErrorCode error = 0;
+    os::FileHandle file = os::OpenFile(path.c_str(), os::OpenMode::ReadShared, &error);
+    if (file == os::kNoFile) return {};
+    std::string text;
+    char block[4096];
+    for (;;) {
+        long got = os::ReadFile(file, block, sizeof block, &error);
+        if (got <= 0) break;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    os::CloseFile(file, &error);
+    return ParseJournal(text);
+}
+
+void JournalWriter::Write(ChangeKind kind, const std::string& path, const std::string& other) {
+    JournalEntry entry{kind, path, other};
+    // Paths hold no '|' nor line ends; one that did could not be read back.
+    if (path.find_first_of("|\r\n") != std::string::npos ||
+        other.find_first_of("|\r\n") != std::string::npos)
+        CFileException::Throw(CFileException::badPath, path_.c_str());
+    os::ErrorCode error = 0;
+    if (file_ == os::kNoFile) {
+        file_ = os::OpenFile(path_.c_str(), os::OpenMode::CreateTruncate, &error);
+        if (file_ == os::kNoFile) ThrowWriteFailure(error, path_);
+        size_ = 0;
+    }
+    std::string line = JournalLine(entry);
+    if (!os::WriteFileAt(file_, size_, line.data(), static_cast<unsigned long>(line.size()),
+                         os::FileEnd::Keep, &error))
+        ThrowWriteFailure(error, path_);
+    size_ += static_cast<unsigned long>(line.size());
+    entries_.push_back(std::move(entry));
+}
+
+void JournalWriter::Close() {
+    if (file_ == os::kNoFile) return;
+    os::ErrorCode error = 0;
+    os::CloseFile(file_, &error);
+    file_ = os::kNoFile;
+}
+
+void JournalWriter::Discard() {
+    Close();
+    os::RemoveFile(path_.c_str());
+    entries_.clear();
+}

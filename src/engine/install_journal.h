@@ -1,0 +1,66 @@
+// InstallJournal: the record of every change an install run makes, kept beside the uninstall log,
+// so that a run that does not complete (a Cancel, a failure answered Cancel, a process killed
+// midway) can be undone and a completed one can let go of what it kept.
+//
+// An entry is one line, written straight through to the system before the change it describes:
+// a kind letter, the path, a second path, and a checksum of the three, each ended by '|', then
+// CR LF. A line that is not whole (a crash cut it, or the system wrote only part of it) ends the
+// journal there: everything before it is read, nothing after.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "os/os.h"
+
+enum class ChangeKind : char {
+    folderCreated = 'D',     // path: a folder the run made
+    fileCreated = 'F',       // path: a file the run made (the temporary file of a member)
+    filePlaced = 'P',        // path: a destination; other: the run's file renamed to it
+    notPlaced = 'X',         // path: a destination the rename of the entry before did not reach
+    movedAside = 'A',        // path: an existing file; other: the name it was moved to, beside it
+    sharedUseRaised = 'S',   // path: a shared file whose use count went up by one
+    replaceAtRestart = 'R',  // path: the file replaced at the next start; other: its replacement
+    logSaved = 'L',          // path: the uninstall log; other: a copy of it as it was before
+    logCreated = 'N',        // path: the uninstall log, which the run made
+};
+
+struct JournalEntry {
+    ChangeKind kind;
+    std::string path;
+    std::string other;
+};
+
+// The journal's line for an entry, with its line end.
+std::string JournalLine(const JournalEntry& entry);
+// The entries of a journal's text, up to the first line that is not whole.
+std::vector<JournalEntry> ParseJournal(const std::string& text);
+// Reads the journal at `path`: its entries (none when it is missing or unreadable).
+std::vector<JournalEntry> ReadJournal(const std::string& path);
+
+// The journal of one run. Nothing is on disk before the first entry; the file stays until Discard.
+class JournalWriter {
+  public:
+    explicit JournalWriter(std::string path) : path_(std::move(path)) {}
+    ~JournalWriter() { Close(); }
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    // Writes an entry before the change it describes. Throws CFileException when the journal
+    // cannot be written: a change the journal does not hold must not be made.
+    void Write(ChangeKind kind, const std::string& path, const std::string& other = "");
+
+    const std::string& Path() const { return path_; }
+    const std::vector<JournalEntry>& Entries() const { return entries_; }
+    // Closes the journal and deletes its file (after a commit or a rollback).
+    void Discard();
+
+  private:
+    void Close();
+
+    std::string path_;
+    os::FileHandle file_ = os::kNoFile;
+    unsigned long size_ = 0;
+    std::vector<JournalEntry> entries_;
+};
