@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "app/run_log_file.h"
 #include "engine/copy_result.h"
+#include "engine/install_journal.h"
+#include "os/os.h"
 #include "engine/uninstall_log.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/run_log.h"
@@ -24,6 +26,7 @@ const unsigned kProgramGroupText = 6;
 const unsigned kProductExeText = 21;
 const unsigned kDisplayNameText = 22;
 const char kLogFileName[] = "mvktd.log";
+const char kJournalFileName[] = "mvktd.jnl";
 
 }  // namespace
 
@@ -323,8 +326,69 @@ void SetupRun::NoteCopyEnded(const CopyResult& result) {
     SetAborted();
 }
 
+std::string SetupRun::JournalPath() const {
+    InstallPath path = *logPath_;
+    path.SetFileName(kJournalFileName);
+    return path.Text();
+}
+
+JournalWriter& SetupRun::Journal() {
+    if (journal_ == nullptr) journal_ = std::make_unique<JournalWriter>(JournalPath());
+    return *journal_;
+}
+
+void SetupRun::CommitJournal() {
+    if (journal_ == nullptr) return;
+    if (::CommitJournal(journal_->Entries(), Log())) restartNeeded_ = true;
+    Log().Note("journal %s committed: %u changes kept", journal_->Path().c_str(),
+               static_cast<unsigned>(journal_->Entries().size()));
+    journal_->Discard();
+    journal_.reset();
+}
+
+void SetupRun::RollBackJournal(RollbackServices& services, const RollbackProgress& progress) {
+    if (journal_ == nullptr) return;
+    Log().Note("rolling back %u changes of the install",
+               static_cast<unsigned>(journal_->Entries().size()));
+    RollbackResult result = RollBack(journal_->Entries(), services, Log(), progress);
+    if (result.restartNeeded) undoAtRestart_ = true;
+    Log().Note("rollback: %d changes undone, %d could not be%s", result.undone, result.failed,
+               result.restartNeeded ? ", the rest waits for the restart" : "");
+    journal_->Discard();
+    journal_.reset();
+}
+
+bool SetupRun::RecoverInterruptedRun(RollbackServices& services) {
+    std::string path = JournalPath();
+    if (!os::FileExists(path.c_str())) return false;
+    std::vector<JournalEntry> entries = ReadJournal(path);
+    Log().Note("recovery: %s holds %u changes of a run that did not end; rolling them back",
+               path.c_str(), static_cast<unsigned>(entries.size()));
+    RollbackResult result = RollBack(entries, services, Log());
+    if (result.restartNeeded) restartNeeded_ = true;
+    Log().Note("recovery: %d changes undone, %d could not be%s", result.undone, result.failed,
+               result.restartNeeded ? ", the rest waits for the restart" : "");
+    os::RemoveFile(path.c_str());
+    return true;
+}
+
+void SetupRun::EndJournal(bool started, int lastPageId, RollbackServices& services) {
+    if (journal_ == nullptr) return;
+    switch (Outcome(started, lastPageId)) {
+        case RunOutcome::completed:
+        case RunOutcome::someFilesNotInstalled:
+        case RunOutcome::restartNeeded:
+            CommitJournal();
+            break;
+        default:
+            RollBackJournal(services);
+            break;
+    }
+}
+
 RunOutcome SetupRun::Outcome(bool started, int lastPageId) const {
     if (!started) return RunOutcome::notStarted;
-    if (aborted_ || lastPageId == kNotInstalledPage) return stopReason_;
+    if (aborted_ || lastPageId == kNotInstalledPage)
+        return undoAtRestart_ ? RunOutcome::restartNeeded : stopReason_;
     return CompletedOutcome(filesNotInstalled_, restartNeeded_);
 }

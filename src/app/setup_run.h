@@ -17,11 +17,14 @@
 #include "app/deployment_options.h"
 #include "app/page_sequence.h"
 #include "app/run_outcome.h"
+#include "engine/rollback.h"
 #include "paths/install_path.h"
 #include "profile/profile_section.h"
 
 struct CopyResult;
 class DestinationMap;
+class JournalWriter;
+class RollbackServices;
 class RunLog;
 class DisketteTable;
 class FileGroupMap;
@@ -133,8 +136,25 @@ class SetupRun {
     // What the copy reports when it ends: the files it left out, a restart it needs, the source
     // folder as its search left it, and why it stopped (the run is then aborted).
     void NoteCopyEnded(const CopyResult& result);
+    // The journal of the install's changes, beside the uninstall log: started by the first change
+    // (the install folder page 104 makes, or the copy), then committed when the run completes or
+    // rolled back when it does not.
+    JournalWriter& Journal();
+    std::string JournalPath() const;
+    // Lets go of what the install kept for an undo (the files it moved aside) and of the journal.
+    void CommitJournal();
+    // Undoes what the journal holds, last change first; `progress` is told how many are left.
+    // A file left to the next start for its undo makes the run's outcome restartNeeded.
+    void RollBackJournal(RollbackServices& services, const RollbackProgress& progress = {});
+    // At start: a journal left by a run that did not end (killed, or the machine stopped) is
+    // rolled back as far as it reads, and deleted. True when there was one.
+    bool RecoverInterruptedRun(RollbackServices& services);
+    // Commits the journal when the run completed, rolls it back otherwise.
+    void EndJournal(bool started, int lastPageId, RollbackServices& services);
+
     // How the run ended: notStarted when it never started; when it was aborted or ended on page
-    // 116 the stop reason noted (failed when none was); otherwise CompletedOutcome.
+    // 116 the stop reason noted (failed when none was), or restartNeeded when its undo waits for
+    // the next start; otherwise CompletedOutcome.
     RunOutcome Outcome(bool started, int lastPageId) const;
     int ExitCode(bool started, int lastPageId) const {
         return ExitCodeOf(Outcome(started, lastPageId));
@@ -211,6 +231,8 @@ class SetupRun {
     std::string saveAnswersFile_;
     bool usageAsked_ = false;
     std::string chosenFolder_;
+    std::unique_ptr<JournalWriter> journal_;
+    bool undoAtRestart_ = false;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
     std::string refusedDirectory_;

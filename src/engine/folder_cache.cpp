@@ -5,7 +5,7 @@
 #include "engine/install_journal.h"
 #include "os/os.h"
 
-void FolderCache::JournalMissingFolders(const std::string& directory) {
+void JournalFoldersToMake(JournalWriter& journal, const std::string& directory) {
     // From the folder up to the first one that exists; the root of a drive always does.
     std::vector<std::string> missing;
     std::string folder = directory;
@@ -20,5 +20,5 @@ void FolderCache::JournalMissingFolders(const std::string& directory) {
         folder = bare.substr(0, slash + 1);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        journal_->Write(ChangeKind::folderCreated, *it);
+        journal.Write(ChangeKind::folderCreated, *it);
 }

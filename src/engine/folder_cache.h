@@ -10,6 +10,10 @@
 
 class JournalWriter;
 
+// Writes the folders of `directory` (directory form) that do not exist into the journal, outermost
+// first, before they are made.
+void JournalFoldersToMake(JournalWriter& journal, const std::string& directory);
+
 class FolderCache {
   public:
     explicit FolderCache(JournalWriter* journal = nullptr) : journal_(journal) {}
@@ -18,7 +22,7 @@ class FolderCache {
     // Answers true when the folder was ensured now. Throws as InstallPath::EnsureDirectory.
     bool Ensure(const InstallPath& directory) {
         if (ensured_.count(directory.Text()) != 0) return false;
-        if (journal_ != nullptr) JournalMissingFolders(directory.Text());
+        if (journal_ != nullptr) JournalFoldersToMake(*journal_, directory.Text());
         directory.EnsureDirectory(true);
         ensured_.insert(directory.Text());
         return true;
@@ -27,9 +31,6 @@ class FolderCache {
     void Forget(const InstallPath& directory) { ensured_.erase(directory.Text()); }
 
   private:
-    // Writes the folders of `directory` (directory form) that do not exist, outermost first.
-    void JournalMissingFolders(const std::string& directory);
-
     JournalWriter* journal_;
     std::set<std::string> ensured_;
 };

@@ -99,7 +99,10 @@ void JournalWriter::Write(ChangeKind kind, const std::string& path, const std::s
         CFileException::Throw(CFileException::badPath, path_.c_str());
     os::ErrorCode error = 0;
     if (file_ == os::kNoFile) {
-        file_ = os::OpenFile(path_.c_str(), os::OpenMode::CreateTruncate, &error);
+        // Shared, so that the journal can be read while the run holds it; a journal left from
+        // before is never appended to.
+        os::RemoveFile(path_.c_str());
+        file_ = os::OpenFile(path_.c_str(), os::OpenMode::ReadWriteShared, &error);
         if (file_ == os::kNoFile) ThrowWriteFailure(error, path_);
         size_ = 0;
     }

@@ -9,6 +9,13 @@ void JournaledServices::AddSharedUse(const InstallPath& file) {
 }
 
 bool JournaledServices::RemoveReplacedFile(const InstallPath& existing) {
+    // A read-only file is protected: it is replaced at the next start, as one that cannot be
+    // deleted would be, though a rename would move it.
+    os::FileStatus status;
+    os::ErrorCode error = 0;
+    if (os::GetFileStatus(existing.Text().c_str(), &status, &error) &&
+        (status.attributes & os::kAttrReadOnly) != 0)
+        return false;
     InstallPath aside = existing;
     if (!aside.MakeRandomName(true, kAsideNameTries)) return false;
     journal_.Write(ChangeKind::movedAside, existing.Text(), aside.Text());

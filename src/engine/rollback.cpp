@@ -112,6 +112,9 @@ class Undo {
 
 RollbackResult RollBack(const std::vector<JournalEntry>& entries, RollbackServices& services,
                         RunLog& log, const RollbackProgress& progress) {
+    // A folder that is the process's current directory cannot be removed: the run may have made
+    // its last folder current, so the Windows directory, which no run removes, is made current.
+    os::ChangeDirectory(os::WindowsDirectory().c_str());
     Undo undo(services, log);
     std::size_t left = entries.size();
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {

@@ -5,7 +5,9 @@
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
 #include "app/pages/insert_disk_dialog.h"
-#include "app/pages/system_install_services.h"
+#include "app/win32/system_services.h"
+#include "engine/install_journal.h"
+#include "engine/journaled_services.h"
 #include "errors/dialog/error_dialog.h"
 #include "profile/destination_map.h"
 #include "profile/source_file_list.h"
@@ -48,31 +50,45 @@ int CopyPage::DoWork() {
     tables.sourceFolder = run.SourcePath();
     tables.logPath = run.LogPath();
     tables.runLog = &run.Log();
-    SystemInstallServices services(run.Log());
+    tables.journal = &run.Journal();
+    SystemInstallServices system(run.Log());
+    JournaledServices services(system, *tables.journal);
     CopyEngine engine(*this, services, tables);
     CopyResult result = engine.Run(run.SourceFiles());
     run.NoteCopyEnded(result);
     Repaint();
-    if (result.end == CopyResult::End::stopped) {
-        // The log lists what was installed so far; with the tables beside it a removal finds it.
-        if (run.WritesBack() && result.loggedFiles) run.WriteBack();
-        return kNotInstalledPage;
-    }
+    // A stop, also one during the last source file (a refused diskette, a cancel, Cancel
+    // Operation), ends the run as not installed, with the copy undone.
+    if (result.Stopped()) return RollBack();
 
+    // The page leaves the screen without looking at its messages again: a Cancel still in the
+    // queue, or pressed while the items are made, is answered now and after them.
+    ::PumpMessages();
+    if (AnswerCancel(engine)) return RollBack();
     CreateProgramItems(run);
     if (run.WritesBack()) run.WriteBack();
-    // The page leaves the screen without looking at its messages again: a Cancel still in the
-    // queue, or pressed while the items were made, is answered now.
     ::PumpMessages();
-    // A stop during the last source file (a refused diskette, a cancel, Cancel Operation) still
-    // ends the run as not installed.
-    if (result.Stopped()) return kNotInstalledPage;
-    if (engine.AnswerCancelRequest()) {
-        run.NoteStop(StopReasonOf(engine.Result().stop));
-        run.SetAborted();
-        return kNotInstalledPage;
-    }
+    if (AnswerCancel(engine)) return RollBack();
     return nextId;
+}
+
+bool CopyPage::AnswerCancel(CopyEngine& engine) {
+    if (!engine.AnswerCancelRequest()) return false;
+    Run().NoteStop(StopReasonOf(engine.Result().stop));
+    Run().SetAborted();
+    return true;
+}
+
+int CopyPage::RollBack() {
+    // The gauge counts down the changes still to undo.
+    SystemRollbackServices services;
+    Run().RollBackJournal(services, [this](std::size_t left, std::size_t total) {
+        gauge_.maximum = total < 1 ? 1 : static_cast<std::uint32_t>(total);
+        gauge_.position = static_cast<std::uint32_t>(left);
+        repaintPending_ = true;
+        if (GetTickCount() - lastRepaint_ >= kRepaintInterval || left == 0) Repaint();
+    });
+    return kNotInstalledPage;
 }
 
 void CopyPage::OnCancel() {

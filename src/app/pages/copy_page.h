@@ -2,8 +2,9 @@
 // the source files with a CopyEngine, showing the source file (1008), the destination file with
 // its percentage (1009) and the byte progress (gauge 1010); then it creates the program items and
 // writes the tables back into the uninstall log. The page is the engine's CopyUser; the system's
-// install services do the rest, and the engine's result goes to the run. Cancel only leaves a
-// request; the engine asks the question at its next block of data, or the work at its end.
+// install services do the rest, journaled, and the engine's result goes to the run. A copy that
+// stops is undone from the journal, the gauge counting down, before page 116. Cancel only leaves
+// a request; the engine asks the question at its next block of data, or the work at its end.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,10 @@ class CopyPage : public InstallPage, public CopyUser {
   private:
     // Shows the progress kept by ShowProgress.
     void Repaint();
+    // Answers a Cancel that waits; true (and the run stopped as cancelled) when it is confirmed.
+    bool AnswerCancel(CopyEngine& engine);
+    // Undoes the install's changes with the gauge counting down; returns page 116.
+    int RollBack();
 
     GaugeControl gauge_{1, 1, 0};
     bool cancelRequested_ = false;  // Cancel pressed and not yet answered

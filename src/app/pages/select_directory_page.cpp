@@ -7,6 +7,7 @@
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
 #include "app/win32/run_reports.h"
+#include "engine/folder_cache.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "resources/resource_ids.h"
@@ -69,7 +70,16 @@ void SelectDirectoryPage::OnOK() {
     InstallPath path;
     path.SetDirectory(location);
     const std::vector<InstallPath> made = MissingFolders(path);
-    bool accepted = path.HasSubdirectory() || path.MakeDirectory(true);
+    bool accepted = path.HasSubdirectory();
+    if (!accepted) {
+        // The folders made here are the install's first change: the journal holds them.
+        try {
+            JournalFoldersToMake(Run().Journal(), path.Text());
+            accepted = path.MakeDirectory(true);
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
     if (!accepted) {
         if (Run().QuietMode()) {
             // The message would wait for its OK, and the page for another folder.

@@ -2,6 +2,7 @@
 
 #include "app/win32/backdrop_wnd.h"
 #include "app/win32/run_reports.h"
+#include "app/win32/system_services.h"
 #include "errors/dialog/error_dialog.h"
 #include "os/os.h"
 #include "profile/ini_file.h"
@@ -70,6 +71,10 @@ bool SetupApp::InitInstance() {
         return false;
     }
 
+    // What a run that did not end changed is undone before this one starts (install or removal).
+    SystemRollbackServices undo;
+    run.RecoverInterruptedRun(undo);
+
     CBackdropWnd* main = new CBackdropWnd(run.SetupTitle(), run.BatchMode());
     if (!main->CreateMainWindow()) {
         if (main->m_hWnd == nullptr) delete main;  // a created window deletes itself
@@ -90,6 +95,10 @@ bool SetupApp::InitInstance() {
 }
 
 int SetupApp::ExitInstance() {
+    // A journal still open at the end: the run completed after the copy, or stopped on a later
+    // page.
+    SystemRollbackServices undo;
+    run.EndJournal(started_, sequencer_.LastShownPageId(), undo);
     // The answers are the tables' and the group's as the run leaves them.
     if (!endedBeforePages_ && !run.SaveAnswers(DefaultIniFile(), os::CurrentDirectory(),
                                                run.Outcome(started_, sequencer_.LastShownPageId())))

@@ -169,3 +169,32 @@ ROBOT
 )
     e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
 }
+
+# machine_state: what an install may change, one line per item, for comparing the machine before a
+# run with after it: the install folder's tree with each file's checksum, the uninstall log and the
+# journal, the shared library in both system folders, any file with a random name in them, the
+# registry values the setup writes, and the Program Manager groups with their items.
+machine_state() {
+    local path
+    if [ -d "$INSTALL_DIR" ]; then
+        (cd "$DRIVE_C" && find TANDRIL -print0 | sort -z | while IFS= read -r -d '' path; do
+            if [ -f "$path" ]; then echo "file $path $(md5sum <"$path" | cut -c1-32)"; else echo "folder $path"; fi
+        done)
+    fi
+    for path in "$LOG_FILE" "$WINDOWS_DIR/mvktd.jnl" "$WINDOWS_DIR/TOOL.DLL" "$SYSTEM32_DIR/TOOL.DLL"; do
+        [ ! -f "$path" ] || echo "file ${path#"$DRIVE_C"/} $(md5sum <"$path" | cut -c1-32)"
+    done
+    find "$WINDOWS_DIR" "$SYSTEM32_DIR" -maxdepth 1 -type f | grep -E '/[0-9A-Fa-f]{8}(\.[^/]*)?$' |
+        sed 's/^/random name /' || true
+    echo "shared count $(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')"
+    echo "install root $(reg_value 'HKLM\SOFTWARE\Morvek\Velumin' Root)"
+    reg_key_exists "$CURRENT_VERSION\\Uninstall\\MVK Tandril" && echo "uninstall entry"
+    (cd "$(programs_dir)" 2>/dev/null && find . | sort | sed 's/^/program item /') || true
+}
+
+# expect_machine_state BEFORE WHAT: the machine is as machine_state printed BEFORE.
+expect_machine_state() {
+    local now
+    now=$(machine_state)
+    [ "$now" = "$1" ] || e2e_fail "$2: the machine differs: $(diff <(printf '%s\n' "$1") <(printf '%s\n' "$now") | head -20)"
+}

@@ -3,9 +3,10 @@
 # appearance to its end; then Cancel is pressed at 20 delays spread over that time (and a little
 # past it) and answered Yes. Each time either the page took the press, and then the question
 # appears and the run ends on page 116, or the page had gone before the press and the install
-# completed. A press the page took and then dropped fails the run. The copy holds large members
-# (many blocks), many small ones (moments between members) and ends with small plain files that
-# have no block of 4096 bytes, where a press used to be lost.
+# completed. A press the page took and then dropped fails the run; one it took leaves the machine
+# as the run found it. The copy holds large members (many blocks), many small ones (moments
+# between members) and ends with small plain files that have no block of 4096 bytes, where a press
+# used to be lost.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 for i in 1 2 3 4; do product_file "big/STORED$i.BIN" 40000000 noise; done
@@ -59,11 +60,14 @@ for i in $(seq 0 19); do
     delay=$(( i * (copy_ms * 12 / 10) / 19 ))
     script=$({ robot_to_copy_page; echo "sleep $delay"; echo "press 2 late"; e2e_cancel_yes; echo end
                echo "label late"; complete; } | e2e_script "cancel-$i")
+    state=$(machine_state)
     output=$(e2e_robot "$script" 'A:\setup.exe' 2>&1) ||
         e2e_fail "Cancel after $delay ms: $(printf '%s\n' "$output" | tail -3)"
     if grep -q "robot: pressed 2" <<<"$output"; then
         taken=$((taken + 1))
         expect_no_temporary_files "$INSTALL_DIR"
+        # The earlier install is there as it was: the cancelled run undid all it did over it.
+        expect_machine_state "$state" "Cancel after $delay ms"
     else
         late=$((late + 1))
     fi

@@ -2,8 +2,8 @@
 # Option Q with a damaged archive (a stored byte of its first member changed): "Cannot install
 # files from 'PROGRAM.AR1':" is answered as Cancel would be, without a dialog; the run ends with
 # the code of damaged media, 7, and the run log names the file and "CRC Mismatch". What was
-# installed before it is in the uninstall log with the tables, and a quiet removal (/U /Q)
-# afterwards removes it with code 0, its own run log listing what it deleted.
+# installed before it is undone: the file, its folders and the uninstall log the run made are
+# gone, the run log listing each undo, and no journal stays.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file doc/README.TXT 5000 text
@@ -26,21 +26,14 @@ archive="$SET_DIR/DISK01/PROGRAM.AR1"
 damage_byte "$archive" $(( 8 + 346 + 1000 ))
 map_drive A "$SET_DIR/DISK01"
 quiet_run quiet 'A:\setup.exe' 7 20000 '/Q /L:C:\run.log' || e2e_fail "the quiet run did not end as damaged media"
-expect_installed "$PRODUCT/doc/README.TXT" "$INSTALL_DIR/DOC/README.TXT"
-expect_absent "$INSTALL_DIR/TANDRIL.EXE" "$INSTALL_DIR/MORE.EXE"
-expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DOC"
-expect_log Program README.TXT "1|1|0"
-expect_log Program TANDRIL.EXE ""
-expect_log destinations 1 'DOC|0|C:\TANDRIL\DOC\'
+expect_absent "$INSTALL_DIR" "$LOG_FILE" "$WINDOWS_DIR/mvktd.jnl"
+expect_no_temporary_files "$WINDOWS_DIR"
 expect_run_log "$DRIVE_C/run.log" \
     '^.{20}installed C:\\TANDRIL\\DOC\\README\.TXT$' \
     "^.{20}error: Cannot install files from 'PROGRAM\\.AR1': Archive file damaged \\(CRC Mismatch\\) .* -- answered Cancel Operation \\(quiet run\\)$" \
+    '^.{20}rollback: deleted C:\\TANDRIL\\DOC\\README\.TXT$' \
+    '^.{20}rollback: removed folder C:\\TANDRIL\\DOC\\$' \
+    '^.{20}rollback: removed folder C:\\TANDRIL\\$' \
+    '^.{20}rollback: uninstall log C:\\windows\\mvktd\.log deleted$' \
     '^.{20}outcome: damaged or unreadable media, exit code 7 '
-
-quiet_run removal 'A:\setup.exe' 0 20000 '/U /Q /L:C:\remove.log' || e2e_fail "the quiet removal did not complete"
-expect_absent "$INSTALL_DIR/DOC/README.TXT" "$INSTALL_DIR/DOC"
-expect_run_log "$DRIVE_C/remove.log" \
-    '^.{20}deleted C:\\TANDRIL\\DOC\\README\.TXT$' \
-    '^.{20}removed folder C:\\TANDRIL\\DOC\\$' \
-    '^.{20}outcome: completed, exit code 0 '
 e2e_log "passed"

@@ -3,7 +3,7 @@
 # member's header): the install asks "Cannot install files from 'SET.AR1':" with the end-of-file
 # text; Cancel ends the run on page 116 with the damaged-media exit code. Diskettes 2 and 3 are
 # never asked for (drive A holds only diskette 1, so a prompt would keep the run from page 116),
-# and the cut member is neither installed nor logged.
+# and the cut member is neither installed nor logged; the member installed before it is undone.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file FIRST.TXT 1800 text
@@ -34,8 +34,5 @@ exit 7
 ROBOT
 )
 e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the robot failed"
-expect_installed "$PRODUCT/FIRST.TXT" "$INSTALL_DIR/FIRST.TXT"
-expect_absent "$INSTALL_DIR/BIG.BIN" "$INSTALL_DIR/LAST.TXT"
-expect_no_temporary_files "$INSTALL_DIR"
-[ -z "$(log_value Program BIG.BIN)" ] || e2e_fail "the cut member is logged"
+expect_absent "$INSTALL_DIR" "$LOG_FILE" "$WINDOWS_DIR/mvktd.jnl"
 e2e_log "passed"

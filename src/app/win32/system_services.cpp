@@ -1,4 +1,4 @@
-#include "app/pages/system_install_services.h"
+#include "app/win32/system_services.h"
 
 #include <windows.h>
 
@@ -24,4 +24,15 @@ bool SystemInstallServices::ReplaceAtRestart(const InstallPath& fresh,
                                              const InstallPath& existing) {
     return MoveFileExA(fresh, existing, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) !=
            FALSE;
+}
+
+void SystemRollbackServices::LowerSharedUse(const std::string& file) {
+    SharedDllCount count(file);
+    count.Decrement();
+}
+
+bool SystemRollbackServices::RestoreAtRestart(const std::string& aside,
+                                              const std::string& original) {
+    return MoveFileExA(aside.c_str(), original.c_str(),
+                       MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != FALSE;
 }

@@ -1,0 +1,29 @@
+// The running system's part in an install and in its undo. SystemInstallServices: the replace
+// decision by version resources and times, the shared-use count in the registry (told to the run
+// log), the deletion of a replaced file, and the system's list of files to replace at the next
+// start. SystemRollbackServices: the count lowered again, and a file restored at the next start.
+#pragma once
+
+#include "engine/install_services.h"
+#include "engine/rollback.h"
+
+class RunLog;
+
+class SystemInstallServices : public InstallServices {
+  public:
+    explicit SystemInstallServices(RunLog& log) : log_(log) {}
+
+    bool ShouldReplace(const InstallPath& existing, const InstallPath& fresh) override;
+    void AddSharedUse(const InstallPath& file) override;
+    bool RemoveReplacedFile(const InstallPath& existing) override;
+    bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override;
+
+  private:
+    RunLog& log_;
+};
+
+class SystemRollbackServices : public RollbackServices {
+  public:
+    void LowerSharedUse(const std::string& file) override;
+    bool RestoreAtRestart(const std::string& aside, const std::string& original) override;
+};
