@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kKinds[] = "DFPXASRLN";
+const char kKinds[] = "DFPXASRLNGI";
 
 // FNV-1a over the line's text before the checksum: a cut or a stray byte shows as a mismatch.
 std::uint32_t LineChecksum(const std::string& text) {

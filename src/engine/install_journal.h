@@ -24,6 +24,8 @@ enum class ChangeKind : char {
     replaceAtRestart = 'R',  // path: the file replaced at the next start; other: its replacement
     logSaved = 'L',          // path: the uninstall log; other: a copy of it as it was before
     logCreated = 'N',        // path: the uninstall log, which the run made
+    groupCreated = 'G',      // path: a Program Manager group the run made
+    itemCreated = 'I',       // path: a Program Manager group; other: the item the run put in it
 };
 
 struct JournalEntry {

@@ -61,6 +61,20 @@ class Undo {
                                entry.other);
                 }
                 break;
+            case ChangeKind::itemCreated:
+                if (services_.DeleteProgramItem(entry.path, entry.other))
+                    Done("program item \"" + entry.other + "\" in group \"" + entry.path +
+                         "\" deleted");
+                else
+                    Failed("program item \"" + entry.other + "\" in group \"" + entry.path +
+                           "\" could not be deleted");
+                break;
+            case ChangeKind::groupCreated:
+                if (services_.DeleteProgramGroup(entry.path))
+                    Done("program group \"" + entry.path + "\" deleted");
+                else
+                    Failed("program group \"" + entry.path + "\" could not be deleted");
+                break;
             case ChangeKind::logCreated:
                 if (os::FileExists(entry.path.c_str()) && DeleteFile(entry.path))
                     Done("uninstall log " + entry.path + " deleted");

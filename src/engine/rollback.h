@@ -26,6 +26,10 @@ class RollbackServices {
     // Arranges for `aside` to be moved back to `original` at the next system start, replacing
     // what is there then; false when the system refuses.
     virtual bool RestoreAtRestart(const std::string& aside, const std::string& original) = 0;
+    // Deletes a Program Manager item of a group, and a group with what is left in it; false when
+    // the Program Manager cannot be reached or refuses.
+    virtual bool DeleteProgramItem(const std::string& group, const std::string& item) = 0;
+    virtual bool DeleteProgramGroup(const std::string& group) = 0;
 };
 
 struct RollbackResult {

@@ -55,6 +55,11 @@ bool MakeCreateGroupCommand(const std::string& groupName, const char* groupFile,
     return FormatCommand(command, "[CreateGroup (\"%s\", \"%s\")]", groupName.c_str(), groupFile);
 }
 
+bool MakeDeleteGroupCommand(const std::string& groupName, std::string* command) {
+    if (!FitsQuoted(groupName)) return Refuse(command);
+    return FormatCommand(command, "[DeleteGroup (\"%s\")]", groupName.c_str());
+}
+
 bool MakeReplaceItemCommand(const std::string& itemName, std::string* command) {
     if (!FitsUnquoted(itemName)) return Refuse(command);
     return FormatCommand(command, "[ReplaceItem (%s)]", itemName.c_str());

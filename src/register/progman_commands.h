@@ -19,6 +19,8 @@ bool FormatCommand(std::string* command, const char* format, ...)
 // [CreateGroup ("name")] or, with a group file, [CreateGroup ("name", "file")].
 bool MakeCreateGroupCommand(const std::string& groupName, const char* groupFile,
                             std::string* command);
+// [DeleteGroup ("name")].
+bool MakeDeleteGroupCommand(const std::string& groupName, std::string* command);
 // [ReplaceItem (name)] and [DeleteItem (name)]; the item name is not quoted.
 bool MakeReplaceItemCommand(const std::string& itemName, std::string* command);
 bool MakeDeleteItemCommand(const std::string& itemName, std::string* command);

@@ -60,6 +60,12 @@ bool ProgramManager::CreateGroup(const std::string& groupName, const char* group
     return MakeCreateGroupCommand(groupName, groupFile, &command) && SendCommand(command);
 }
 
+bool ProgramManager::DeleteGroup(const std::string& groupName) {
+    EnsureConnected(true);
+    std::string command;
+    return MakeDeleteGroupCommand(groupName, &command) && SendCommand(command);
+}
+
 bool ProgramManager::ReplaceItem(const std::string& itemName) {
     std::string command;
     return MakeReplaceItemCommand(itemName, &command) && SendCommand(command);

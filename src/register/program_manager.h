@@ -31,6 +31,8 @@ class ProgramManager : public DdeClient {
     bool EnsureConnected(bool mayStart);
     // Makes the group the current one, creating it when it is missing. `groupFile` may be null.
     bool CreateGroup(const std::string& groupName, const char* groupFile);
+    // Deletes a group with its items.
+    bool DeleteGroup(const std::string& groupName);
     // Delete an item of the current group (ReplaceItem also marks its place for the next AddItem).
     bool ReplaceItem(const std::string& itemName);
     bool DeleteItem(const std::string& itemName);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/win32/replace_decision.h"
+#include "register/program_manager.h"
 #include "register/shared_dll_count.h"
 #include "toolkit/run_log.h"
 
@@ -35,4 +36,19 @@ bool SystemRollbackServices::RestoreAtRestart(const std::string& aside,
                                               const std::string& original) {
     return MoveFileExA(aside.c_str(), original.c_str(),
                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool SystemRollbackServices::DeleteProgramItem(const std::string& group, const std::string& item) {
+    ProgramManager programManager;
+    // An item command goes to the current group: nothing is sent unless it is the run's.
+    bool deleted = programManager.CreateGroup(group, nullptr) && programManager.DeleteItem(item);
+    programManager.Disconnect();
+    return deleted;
+}
+
+bool SystemRollbackServices::DeleteProgramGroup(const std::string& group) {
+    ProgramManager programManager;
+    bool deleted = programManager.DeleteGroup(group);
+    programManager.Disconnect();
+    return deleted;
 }

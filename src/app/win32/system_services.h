@@ -26,4 +26,6 @@ class SystemRollbackServices : public RollbackServices {
   public:
     void LowerSharedUse(const std::string& file) override;
     bool RestoreAtRestart(const std::string& aside, const std::string& original) override;
+    bool DeleteProgramItem(const std::string& group, const std::string& item) override;
+    bool DeleteProgramGroup(const std::string& group) override;
 };

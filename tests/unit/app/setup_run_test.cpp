@@ -9,6 +9,8 @@
 
 #include "app/setup_run.h"
 #include "engine/copy_result.h"
+#include "engine/install_journal.h"
+#include "engine/rollback.h"
 #include "errors/setup_exceptions.h"
 #include "engine/uninstall_log.h"
 #include "paths/install_path.h"
@@ -312,6 +314,58 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
         if (c.restart) run.NoteRestartNeeded();
         EXPECT_EQ(run.ExitCode(c.started, c.lastPage), c.expected);
         EXPECT_EQ(ExitCodeOf(run.Outcome(c.started, c.lastPage)), c.expected);
+    }
+}
+
+class NoRollbackServices : public RollbackServices {
+  public:
+    void LowerSharedUse(const std::string&) override {}
+    bool RestoreAtRestart(const std::string&, const std::string&) override { return false; }
+    bool DeleteProgramItem(const std::string&, const std::string&) override { return false; }
+    bool DeleteProgramGroup(const std::string&) override { return false; }
+};
+
+TEST(SetupRun, AJournalLeftByARunThatDidNotEndIsRolledBackAtTheNextStart) {
+    TempDir dir;
+    {
+        StartedRun killed("");
+        killed.run.SetLogPath(dir / "mvktd.log");
+        dir.WriteFile("NEW.TXT", "made by the killed run");
+        killed.run.Journal().Write(ChangeKind::fileCreated, dir / "NEW.TXT");
+        // The process dies here: nothing commits or rolls back, the journal stays.
+    }
+    ASSERT_TRUE(dir.HostExists("mvktd.jnl"));
+    StartedRun next("");
+    next.run.SetLogPath(dir / "mvktd.log");
+    NoRollbackServices services;
+    EXPECT_TRUE(next.run.RecoverInterruptedRun(services));
+    EXPECT_FALSE(dir.HostExists("NEW.TXT"));
+    EXPECT_FALSE(dir.HostExists("mvktd.jnl"));
+    EXPECT_FALSE(next.run.RecoverInterruptedRun(services));
+}
+
+TEST(SetupRun, AtItsEndACompletedRunCommitsAndAnyOtherRollsBack) {
+    for (bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "completed" : "cancelled");
+        TempDir dir;
+        StartedRun started("");
+        SetupRun& run = started.run;
+        run.SetLogPath(dir / "mvktd.log");
+        dir.WriteFile("OLD.DLL", "the replaced file, moved aside");
+        dir.WriteFile("TOOL.DLL", "the new file");
+        run.Journal().Write(ChangeKind::movedAside, dir / "TOOL.DLL", dir / "OLD.DLL");
+        run.Journal().Write(ChangeKind::filePlaced, dir / "TOOL.DLL", dir / "GONE.DLL");
+        if (!completed) {
+            run.NoteStop(RunOutcome::cancelled);
+            run.SetAborted();
+        }
+        NoRollbackServices services;
+        run.EndJournal(true, completed ? 115 : 116, services);
+        EXPECT_EQ(dir.ReadFile("TOOL.DLL"),
+                  completed ? "the new file" : "the replaced file, moved aside");
+        EXPECT_FALSE(dir.HostExists("OLD.DLL"));
+        EXPECT_FALSE(dir.HostExists("mvktd.jnl"));
+        EXPECT_EQ(run.ExitCode(true, completed ? 115 : 116), completed ? 0 : 5);
     }
 }
 

@@ -32,6 +32,8 @@ const std::vector<JournalEntry> kEveryKind = {
     {ChangeKind::notPlaced, "C:\\TANDRIL\\TOOL.DLL", ""},
     {ChangeKind::sharedUseRaised, "C:\\WINDOWS\\SYSTEM\\SHARED.DLL", ""},
     {ChangeKind::replaceAtRestart, "C:\\WINDOWS\\SYSTEM\\BUSY.DLL", "C:\\W\\9.DLL"},
+    {ChangeKind::groupCreated, "Morvek Quillon", ""},
+    {ChangeKind::itemCreated, "Morvek Quillon", "Tandril"},
 };
 
 TEST(Journal, ReadsBackEveryKindAndStopsAtTheFirstLineThatIsNotWhole) {
@@ -89,10 +91,33 @@ class FakeRollbackServices : public RollbackServices {
         atRestart.push_back(original + "<" + aside);
         return restoreAtRestart;
     }
+    bool DeleteProgramItem(const std::string& group, const std::string& item) override {
+        deletedItems.push_back(group + "/" + item);
+        return true;
+    }
+    bool DeleteProgramGroup(const std::string& group) override {
+        deletedGroups.push_back(group);
+        return true;
+    }
     bool restoreAtRestart = true;
+    std::vector<std::string> deletedItems;
+    std::vector<std::string> deletedGroups;
     std::vector<std::string> lowered;
     std::vector<std::string> atRestart;
 };
+
+TEST(Rollback, TheRunsProgramItemsGoBeforeTheGroupItMade) {
+    FakeRollbackServices undo;
+    RecordingLog log;
+    RollbackResult undone = RollBack({{ChangeKind::groupCreated, "Tools", ""},
+                                      {ChangeKind::itemCreated, "Tools", "Tandril"},
+                                      {ChangeKind::itemCreated, "Tools", "Read Me"}},
+                                     undo, log);
+    EXPECT_EQ(undo.deletedItems, (std::vector<std::string>{"Tools/Read Me", "Tools/Tandril"}));
+    EXPECT_EQ(undo.deletedGroups, (std::vector<std::string>{"Tools"}));
+    EXPECT_EQ(undone.undone, 3);
+    EXPECT_EQ(log.lines.back(), "rollback: program group \"Tools\" deleted");
+}
 
 // A copy with its journal over a drive that already holds an older TOOL.DLL, a shared library in
 // both system folders and an uninstall log of an earlier install.

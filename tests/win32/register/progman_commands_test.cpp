@@ -32,6 +32,10 @@ TEST(ProgmanCommandsTest, GroupAndItemTexts) {
     EXPECT_EQ("[ReplaceItem (Readme)]", command);
     EXPECT_TRUE(MakeDeleteItemCommand("Tandril Help", &command));
     EXPECT_EQ("[DeleteItem (Tandril Help)]", command);
+    EXPECT_TRUE(MakeDeleteGroupCommand("Tools (old), [1]", &command));
+    EXPECT_EQ("[DeleteGroup (\"Tools (old), [1]\")]", command);
+    EXPECT_FALSE(MakeDeleteGroupCommand("My \"Group\"", &command));
+    EXPECT_EQ("", command);
 }
 
 TEST(ProgmanCommandsTest, AddItemTextsCarryEveryField) {

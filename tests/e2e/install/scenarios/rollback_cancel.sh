@@ -8,8 +8,8 @@
 # were before, and no journal stays.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
-CAPACITY=30000 source "$(dirname "$0")/../standard_set.sh"
-[ -d "$SET_DIR/DISK03" ] || e2e_fail "the set should span three diskettes"
+source "$(dirname "$0")/../standard_set.sh"
+[ -d "$SET_DIR/DISK03" ] || e2e_fail "the set should span three diskettes: $(ls "$SET_DIR")"
 copy_set_to_folders
 SETUP='C:\SETUPSRC\DISK01\setup.exe'
 mkdir -p "$INSTALL_DIR"
