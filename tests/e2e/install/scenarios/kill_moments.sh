@@ -67,13 +67,19 @@ e2e_log "an uninterrupted install takes $run_ms ms; $moments kills"
 
 recovered=0
 for i in $(seq 0 $((moments - 1))); do
-    # From a fifth of the run to nine tenths: the copy, past the start of the program.
-    delay=$(( run_ms / 5 + i * (run_ms * 7 / 10) / moments ))
+    # From a tenth of the run to seven tenths: the copy, past the start of the program.
+    delay=$(( run_ms / 10 + i * (run_ms * 6 / 10) / moments ))
     before=$(machine_state)
-    script=$(printf '%s\n' "timeout 60000" "start /Q /L:C:\\killed-$i.log" "sleep $delay" kill |
+    script=$(printf '%s\n' "timeout 60000" "start /Q /L:C:\\killed-$i.log" "sleep $delay" kill "exit any" |
         e2e_script "kill-$i")
     e2e_robot "$script" "$SETUP" >/dev/null 2>&1 || true
-    [ ! -f "$WINDOWS_DIR/mvktd.jnl" ] || recovered=$((recovered + 1))
+    if [ ! -f "$WINDOWS_DIR/mvktd.jnl" ]; then
+        # The kill came before the first change or after the commit: nothing to recover.
+        e2e_log "the kill at $delay ms left no journal"
+        [ ! -d "$INSTALL_DIR" ] || remove_all
+        continue
+    fi
+    recovered=$((recovered + 1))
     if [ $((i % 2)) = 0 ]; then
         quiet_run "again-$i" "$SETUP" 0 60000 "/Q /L:C:\\again-$i.log" >/dev/null ||
             e2e_fail "the install after a kill at $delay ms failed"
@@ -87,5 +93,5 @@ for i in $(seq 0 $((moments - 1))); do
     expect_machine_state "$before" "after the kill at $delay ms and the next run"
 done
 e2e_log "$recovered of $moments kills left a journal that the next run rolled back"
-[ "$recovered" -gt 0 ] || e2e_fail "no kill came during the install"
+[ $((recovered * 2)) -ge "$moments" ] || e2e_fail "too few kills came during the install"
 e2e_log "passed"
