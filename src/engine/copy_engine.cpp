@@ -121,7 +121,9 @@ void CopyEngine::Stop(CopyStop reason) {
 
 bool CopyEngine::FindSourceFile(const std::string& name, int disketteNumber) {
     lastPromptAnswer_ = DisketteAnswer::inserted;
+    cancelledAtPrompt_ = false;
     if (::FindSourceFile(*this, name, disketteNumber)) return true;
+    if (cancelledAtPrompt_) return false;
     bool nobody = lastPromptAnswer_ == DisketteAnswer::nobody;
     const std::string* label =
         tables_.diskettes != nullptr ? tables_.diskettes->GetLabel(disketteNumber) : nullptr;
@@ -141,6 +143,11 @@ void CopyEngine::SetSourceDirectory(const std::string& directory) {
 }
 
 bool CopyEngine::PromptForDiskette(const InstallPath& wanted, int disketteNumber) {
+    // A Cancel still waiting is answered before a diskette is asked for; a Yes stops the copy.
+    if (AnswerCancelRequest()) {
+        cancelledAtPrompt_ = true;
+        return false;
+    }
     lastPromptAnswer_ = user_.PromptForDiskette(wanted, disketteNumber);
     return lastPromptAnswer_ == DisketteAnswer::inserted;
 }

@@ -105,6 +105,7 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
     RunLog& runLog_;
     InstallPath sourcePath_;
     DisketteAnswer lastPromptAnswer_{};
+    bool cancelledAtPrompt_ = false;  // the prompt was not shown: a Cancel was confirmed first
     CopyResult result_;
     std::uint32_t bytesDone_ = 0;
     bool destinationFailed_ = false;  // the failure being handled lies on the destination side

@@ -213,6 +213,34 @@ TEST_F(DisketteTest, CancelWaitingAtThePartsEndIsAnsweredBeforeTheDiskette) {
     }
 }
 
+TEST_F(DisketteTest, CancelWaitingWhenTheNextFileNeedsADisketteIsAnsweredFirst) {
+    for (bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Yes" : "No");
+        std::string app = StartOver(confirm);
+        FileGroup& main = AddGroup("Main");
+        dir.WriteFile("SET\\DISK01\\ONE.TXT", "one");
+        dir.WriteFile("SET\\DISK02\\TWO.TXT", "two");
+        AddSourceFile("ONE.TXT", SourceFile::kPlainFile, 3, 1, false, 0, main);
+        AddSourceFile("TWO.TXT", SourceFile::kPlainFile, 3, 2, false, 0, main);
+        UseDrive();
+        // Pressed while the file of diskette 2 is begun: it has no block before the prompt.
+        user.onSourceFile = [&](const std::string& name) {
+            if (name == "TWO.TXT") user.cancelRequested = true;
+        };
+
+        RunCopy();
+
+        EXPECT_EQ(user.confirmations, 1);
+        const std::vector<int> prompts = confirm ? std::vector<int>{} : std::vector<int>{2};
+        const std::vector<std::string> installed =
+            confirm ? std::vector<std::string>{"ONE.TXT"}
+                    : std::vector<std::string>{"ONE.TXT", "TWO.TXT"};
+        EXPECT_EQ(user.prompts, prompts);
+        EXPECT_EQ(result.stop, confirm ? CopyStop::cancelled : CopyStop::none);
+        EXPECT_EQ(FilesIn(app), installed);
+    }
+}
+
 TEST_F(DisketteTest, PlainFileNotCopiedStillNeedsItsDiskette) {
     FileGroup& main = AddGroup("Main");
     dir.WriteFile("SET\\DISK02\\NOTE.TXT", "note");
