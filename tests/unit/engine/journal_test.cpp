@@ -74,7 +74,8 @@ TEST(Journal, TheWriterPutsEachEntryOnDiskAtOnceAndRefusesPathsItCouldNotReadBac
     writer.Write(ChangeKind::movedAside, "C:\\A\\B.DLL", "C:\\A\\C.DLL");
     EXPECT_EQ(ReadJournal(path).size(), 2u);
 
-    EXPECT_THROW(writer.Write(ChangeKind::fileCreated, "C:\\A\\B|C.DLL"), CFileException*);
+    EXPECT_EQ(Catch([&] { writer.Write(ChangeKind::fileCreated, "C:\\A\\B|C.DLL"); }),
+              (Thrown{"CFileException", CFileException::badPath}));
     EXPECT_EQ(ReadJournal(path).size(), 2u);
     EXPECT_EQ(writer.Entries().size(), 2u);
 
