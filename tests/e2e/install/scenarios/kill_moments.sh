@@ -57,20 +57,25 @@ remove_all() {
     wine reg delete "$SHARED_DLLS_KEY" /v 'C:\windows\system32\TOOL.DLL' /f >/dev/null 2>&1 </dev/null || true
 }
 
-# A whole run first: how long it takes, and that it passes the checks of a clean install.
-start=$(date +%s%N)
-quiet_run whole "$SETUP" 0 60000 '/Q' >/dev/null || e2e_fail "the uninterrupted install failed"
-run_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+# A whole run first: how long its journal is there (from the install's first change to its
+# commit), and that it passes the checks of a clean install.
+W=$E2E_WORK
+JOURNAL=$WINDOWS_DIR/mvktd.jnl
+script=$(printf '%s\n' "timeout 60000" "start /Q" "waitfile $JOURNAL 30000" "signal $W/journal" \
+    "exit 0" "signal $W/ended" | e2e_script whole)
+e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted install failed"
+run_ms=$(( $(date +%s%3N -r "$W/ended") - $(date +%s%3N -r "$W/journal") ))
 expect_clean_install
 remove_all
-e2e_log "an uninterrupted install takes $run_ms ms; $moments kills"
+e2e_log "an uninterrupted install keeps its journal for $run_ms ms; $moments kills"
 
 recovered=0
 for i in $(seq 0 $((moments - 1))); do
-    # From a tenth of the run to seven tenths: the copy, past the start of the program.
-    delay=$(( run_ms / 10 + i * (run_ms * 6 / 10) / moments ))
+    # Spread over the time the journal is there, from its first line on.
+    delay=$(( i * run_ms / moments ))
     before=$(machine_state)
-    script=$(printf '%s\n' "timeout 60000" "start /Q /L:C:\\killed-$i.log" "sleep $delay" kill "exit any" |
+    script=$(printf '%s\n' "timeout 60000" "start /Q /L:C:\\killed-$i.log" \
+        "waitfile $JOURNAL 30000" "sleep $delay" kill "exit any" |
         e2e_script "kill-$i")
     e2e_robot "$script" "$SETUP" >/dev/null 2>&1 || true
     if [ ! -f "$WINDOWS_DIR/mvktd.jnl" ]; then

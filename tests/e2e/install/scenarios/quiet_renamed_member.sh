@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Option Q with one byte of a member name changed in the archive (B.TXT becomes B.TXTX): the
 # member headers no longer give the digest of the archive's record, so the run ends as damaged
-# media (7), not as a success with B.TXT missing; the run log names the archive. A quiet removal
-# afterwards takes away what the run installed, the misnamed file with it.
+# media (7), not as a success with B.TXT missing; the run log names the archive. What the run
+# installed before it stopped, the misnamed file with it, is undone.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file A.TXT 3000 text
@@ -29,6 +29,5 @@ quiet_run quiet 'A:\setup.exe' 7 20000 '/Q /L:C:\run.log' ||
 expect_run_log "$DRIVE_C/run.log" \
     "^.{20}error: Cannot install files from 'PROGRAM\\.AR1': Archive file damaged \\(missing entry header\\).* -- answered Cancel Operation \\(quiet run\\)$" \
     '^.{20}outcome: damaged or unreadable media, exit code 7 '
-quiet_run removal 'A:\setup.exe' 0 20000 '/U /Q /L:C:\remove.log' || e2e_fail "the quiet removal did not complete"
-expect_absent "$INSTALL_DIR/A.TXT" "$INSTALL_DIR/B.TXTX" "$INSTALL_DIR/B.TXT"
+expect_absent "$INSTALL_DIR" "$LOG_FILE" "$WINDOWS_DIR/mvktd.jnl"
 e2e_log "passed"
