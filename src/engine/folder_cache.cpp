@@ -4,6 +4,19 @@
 
 #include "engine/install_journal.h"
 #include "os/os.h"
+#include "paths/path_text.h"
+
+namespace {
+
+// Names drawn for a staging folder before the run makes its temporary files in the destination.
+constexpr int kStagingNameTries = 8;
+
+std::string WithoutTrailingSeparator(std::string folder) {
+    if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder;
+}
+
+}  // namespace
 
 void JournalFoldersToMake(JournalWriter& journal, const std::string& directory) {
     // From the folder up to the first one that exists; the root of a drive always does.
@@ -21,4 +34,42 @@ void JournalFoldersToMake(JournalWriter& journal, const std::string& directory) 
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         journal.Write(ChangeKind::folderCreated, *it);
+}
+
+FolderCache::~FolderCache() {
+    // Every member has left its staging folder by now (placed, dropped, or moved beside its
+    // destination to wait for the restart): the folders are empty.
+    for (const auto& [directory, staging] : staging_)
+        if (!staging.empty()) os::RemoveDirectory(WithoutTrailingSeparator(staging).c_str());
+}
+
+void FolderCache::Forget(const InstallPath& directory) {
+    ensured_.erase(directory.Text());
+    auto found = staging_.find(directory.Text());
+    if (found == staging_.end()) return;
+    if (!found->second.empty())
+        os::RemoveDirectory(WithoutTrailingSeparator(found->second).c_str());
+    staging_.erase(found);
+}
+
+std::string FolderCache::StagingFor(const InstallPath& directory) {
+    auto found = staging_.find(directory.Text());
+    if (found != staging_.end()) return found->second.empty() ? directory.Text() : found->second;
+    std::string made;
+    for (int attempt = 0; attempt < kStagingNameTries && made.empty(); ++attempt) {
+        InstallPath candidate(directory);
+        // A path too long for a further folder keeps its temporary files beside the members.
+        if (!candidate.AppendDirectory(RandomHexName(8))) break;
+        std::string bare = WithoutTrailingSeparator(candidate.Text());
+        // A name that is taken is not the run's: the journal must not hold it, or a rollback
+        // would remove someone's (empty) folder.
+        os::FileStatus status;
+        os::ErrorCode error = 0;
+        if (os::GetFileStatus(bare.c_str(), &status, &error)) continue;
+        if (journal_ != nullptr) journal_->Write(ChangeKind::folderCreated, candidate.Text());
+        if (!os::MakeDirectory(bare.c_str())) break;
+        made = candidate.Text();
+    }
+    staging_.emplace(directory.Text(), made);
+    return made.empty() ? directory.Text() : made;
 }

@@ -1,8 +1,15 @@
 // FolderCache: the destination folders a copy run has ensured, so that each is made (with its
 // parents) once per run and not looked at again for every member that goes there. With a journal,
 // every folder it is about to make is written into it first.
+//
+// Each folder also gets a staging folder of the run's own, inside it, where the temporary files of
+// its members are made. Under Wine an exclusive create reads the whole folder it creates in, and a
+// destination holding thousands of files made every member pay for all of them; the staging folder
+// holds one file at a time. A file renamed from it into its destination stays on the same volume,
+// so that rename is still atomic. The staging folders are removed when the cache goes.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +24,9 @@ void JournalFoldersToMake(JournalWriter& journal, const std::string& directory);
 class FolderCache {
   public:
     explicit FolderCache(JournalWriter* journal = nullptr) : journal_(journal) {}
+    ~FolderCache();
+    FolderCache(const FolderCache&) = delete;
+    FolderCache& operator=(const FolderCache&) = delete;
 
     // EnsureDirectory of the folder with its parents, unless this cache ensured it already.
     // Answers true when the folder was ensured now. Throws as InstallPath::EnsureDirectory.
@@ -27,10 +37,16 @@ class FolderCache {
         ensured_.insert(directory.Text());
         return true;
     }
-    // Takes a folder off the list, so that the next Ensure makes it again.
-    void Forget(const InstallPath& directory) { ensured_.erase(directory.Text()); }
+    // Takes a folder off the list, so that the next Ensure makes it again, and its staging folder
+    // with it.
+    void Forget(const InstallPath& directory);
+    // The folder (directory form) in which a temporary file for `directory` is made: its staging
+    // folder, made (and journaled) on the first call, or `directory` itself when none can be made.
+    // Throws CFileException when the journal cannot be written.
+    std::string StagingFor(const InstallPath& directory);
 
   private:
     JournalWriter* journal_;
     std::set<std::string> ensured_;
+    std::map<std::string, std::string> staging_;  // destination -> its staging folder, "" for none
 };

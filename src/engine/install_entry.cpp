@@ -92,17 +92,17 @@ void InstallEntry::PrepareDestination() {
     outputFailed_ = true;
     bool ensuredNow = context_.folders.Ensure(directory);
     auto randomName = [](InstallPath& path) { path.MakeRandomName(false, 1); };
-    temporaryPath = destinationPath;
+    StartTemporaryPath(directory);
     try {
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     } catch (CFileException* e) {
-        // The folder was ensured for an earlier member: when it has gone since, it is made
-        // again, as for the first member that goes there.
-        if (ensuredNow || directory.DirectoryExists()) throw;
+        // The folder (or its staging folder) was made for an earlier member: when it has gone
+        // since, it is made again, as for the first member that goes there.
+        if (ensuredNow || temporaryPath.DirectoryExists()) throw;
         e->Delete();
         context_.folders.Forget(directory);
         context_.folders.Ensure(directory);
-        temporaryPath = destinationPath;
+        StartTemporaryPath(directory);
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
     if (context_.journal != nullptr) {
@@ -117,10 +117,19 @@ void InstallEntry::PrepareDestination() {
     outputFailed_ = false;
 }
 
+void InstallEntry::StartTemporaryPath(const InstallPath& directory) {
+    // The member's name in the staging folder; CreateTemporaryFile gives it a random base name.
+    temporaryPath = InstallPath(context_.folders.StagingFor(directory));
+    if (!temporaryPath.SetFileName(destinationPath.GetFileName())) temporaryPath = destinationPath;
+}
+
+bool InstallEntry::IsSharedDestination() const {
+    return header_.destinationId == DestinationMap::kWindowsId ||
+           header_.destinationId == DestinationMap::kSystemId;
+}
+
 InstallPath InstallEntry::FindExisting() const {
-    if (header_.destinationId != DestinationMap::kWindowsId &&
-        header_.destinationId != DestinationMap::kSystemId)
-        return destinationPath.Exists() ? destinationPath : InstallPath();
+    if (!IsSharedDestination()) return destinationPath.Exists() ? destinationPath : InstallPath();
     // A shared file may already be in either system folder: the Windows directory comes first.
     std::string fileName = destinationPath.GetFileName();
     const DestinationMap& destinations = context_.destinations;
@@ -132,9 +141,20 @@ InstallPath InstallEntry::FindExisting() const {
 }
 
 void InstallEntry::DecideAndCommit() {
+    // A member of a plain folder tries the rename first: it fails when the name is taken, and only
+    // then is the existing copy looked for, which saves every new member a lookup of a name that
+    // is not there. A shared file may be in the other system folder, so that one looks first.
+    bool renameFailed = false;
+    if (!IsSharedDestination()) {
+        if (TryPlace(Decision::installed)) return;
+        renameFailed = true;
+    }
     InstallPath existing = FindExisting();
     if (existing.IsEmpty()) {
-        Commit(Decision::installed);
+        if (renameFailed)
+            DropUnplaced();
+        else
+            Commit(Decision::installed);
     } else if (context_.services.ShouldReplace(existing, temporaryPath)) {
         replaced = 1;
         if (context_.services.RemoveReplacedFile(existing))
@@ -147,30 +167,59 @@ void InstallEntry::DecideAndCommit() {
     }
 }
 
-void InstallEntry::Commit(Decision placed) {
+bool InstallEntry::TryPlace(Decision placed) {
     if (context_.journal != nullptr)
         context_.journal->Write(ChangeKind::filePlaced, destinationPath.Text(),
                                 temporaryPath.Text());
     if (temporaryPath.Rename(destinationPath.Text())) {
         installed = 1;
         decision = placed;
-        return;
+        return true;
     }
-    // Something still holds the name (a copy in the other system folder, a file made meanwhile):
-    // the new file is not installed and must not stay behind under its random name. The journal
-    // says so first: what holds the name is not the run's to delete.
-    installed = 0;
-    decision = Decision::notPlaced;
+    // The journal says so first: what holds the name is not the run's to delete.
     if (context_.journal != nullptr)
         context_.journal->Write(ChangeKind::notPlaced, destinationPath.Text());
+    return false;
+}
+
+void InstallEntry::Commit(Decision placed) {
+    if (!TryPlace(placed)) DropUnplaced();
+}
+
+void InstallEntry::DropUnplaced() {
+    // Something still holds the name (a copy in the other system folder, a file made meanwhile)
+    // or the rename was refused: the new file is not installed and must not stay behind under
+    // its random name.
+    installed = 0;
+    decision = Decision::notPlaced;
     RemoveFileForcibly(temporaryPath);
+}
+
+bool InstallEntry::MoveBesideDestination() {
+    if (temporaryPath.GetDirectory() == destinationPath.GetDirectory()) return true;
+    InstallPath beside = destinationPath;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        if (!beside.MakeRandomName(false, 1)) return false;
+        // Journaled as a placement: a rollback deletes the name only when the rename reached it.
+        if (context_.journal != nullptr)
+            context_.journal->Write(ChangeKind::filePlaced, beside.Text(), temporaryPath.Text());
+        if (temporaryPath.Rename(beside.Text())) {
+            temporaryPath = beside;
+            return true;
+        }
+        if (context_.journal != nullptr)
+            context_.journal->Write(ChangeKind::notPlaced, beside.Text());
+        if (!beside.Exists()) return false;
+    }
+    return false;
 }
 
 void InstallEntry::KeepForRestart(const InstallPath& existing) {
     // The old file is in use or protected: the system replaces it at the next start. Until then
     // the new file is not installed; the log says so.
     installed = 0;
-    if (!context_.services.ReplaceAtRestart(temporaryPath, existing)) {
+    // The new file waits beside its destination: the staging folder goes when the run ends.
+    if (!MoveBesideDestination() || !context_.services.ReplaceAtRestart(temporaryPath, existing)) {
         decision = Decision::notPlaced;
         RemoveFileForcibly(temporaryPath);
         return;

@@ -94,13 +94,25 @@ class InstallEntry : public ArchiveEntry {
 
   private:
     void PrepareDestination();
+    // The temporary file's path before its random name: in the staging folder of `directory`,
+    // or beside the destination when that path would be too long.
+    void StartTemporaryPath(const InstallPath& directory);
+    // A destination in the Windows or the System directory: a copy in either counts.
+    bool IsSharedDestination() const;
     // The existing copy the new file is compared with, or an empty path.
     InstallPath FindExisting() const;
     // Closes and removes the temporary file of a member that failed.
     void DropTemporaryFile();
     void DecideAndCommit();
-    // Renames the new file into place; `placed` is the decision when that works.
+    // Renames the new file into place; `placed` is the decision when that works, and the file is
+    // dropped when it does not.
     void Commit(Decision placed);
+    // The rename of Commit, journaled; false (and the file left as it is) when it fails.
+    bool TryPlace(Decision placed);
+    // The new file could not be put in place: it is removed and the member is not installed.
+    void DropUnplaced();
+    // Renames the new file from the staging folder to a free random name beside its destination.
+    bool MoveBesideDestination();
     void KeepForRestart(const InstallPath& existing);
     void RecordAndLink();
 

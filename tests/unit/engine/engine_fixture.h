@@ -91,6 +91,7 @@ class FakeServices : public InstallServices {
     bool ShouldReplace(const InstallPath& existing, const InstallPath& fresh) override {
         compared.push_back(existing.Text());
         freshExistedWhenCompared = fresh.Exists();
+        freshCompared = fresh.Text();
         return replaceExisting;
     }
     void AddSharedUse(const InstallPath& file) override { sharedUses.push_back(file.Text()); }
@@ -104,6 +105,7 @@ class FakeServices : public InstallServices {
 
     bool replaceExisting = true;
     bool freshExistedWhenCompared = false;
+    std::string freshCompared;  // the new file's path at the last comparison
     bool removeSucceeds = true;
     bool restartSucceeds = true;
     std::vector<std::string> compared;

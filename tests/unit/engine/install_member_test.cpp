@@ -4,6 +4,7 @@
 
 #include "engine/install_entry.h"
 #include "engine_fixture.h"
+#include "os/os.h"
 #include "toolkit/file.h"
 
 #include <algorithm>
@@ -197,8 +198,10 @@ TEST_F(QuestionTest, FolderRemovedBetweenMembersIsMadeAgain) {
     InstallPath first(dir / "APP\\A.TXT");
     bool removed = false;
     user.onPump = [&] {
-        if (!removed && first.Exists())
-            removed = first.Remove() && InstallPath(dir / "APP\\").RemoveDir();
+        if (!removed && first.Exists()) {
+            std::error_code error;
+            removed = std::filesystem::remove_all(dir.HostPath() + "/APP", error) > 1;
+        }
     };
 
     EXPECT_EQ(RunCopy(), CopyResult::End::completed);
@@ -208,6 +211,44 @@ TEST_F(QuestionTest, FolderRemovedBetweenMembersIsMadeAgain) {
     EXPECT_EQ(FilesIn("APP\\"), (std::vector<std::string>{"B.TXT"}));
     EXPECT_EQ(dir.ReadFile("APP\\B.TXT"), "second");
     EXPECT_EQ(LogRecord("Main", "B.TXT"), "0|1|0");
+}
+
+TEST_F(DecisionTest, TemporaryFilesAreMadeInAStagingFolderThatGoesWithTheRun) {
+    // A folder inside the destination holds the new file until it is renamed into place; a
+    // destination too long for that folder keeps the new file beside its members.
+    // The deep folder leaves room for a random eight-character name with the extension, no more.
+    const std::string deep(InstallPath::kMaxPathLength - dir.Path().size() - 1 - 12, 'D');
+    for (const std::string& app : {std::string("APP\\"), deep + "\\"}) {
+        SCOPED_TRACE(app.size());
+        destinations.SetPath(0, dir / app);
+        InstallPath(dir / app).MakeDirectory(false);
+        dir.WriteFile(app + "TOOL.DLL", kOld);
+        dir.WriteFile(app + "OTHER.DAT", kOld);
+        services = FakeServices();
+        files = SourceFileList();
+        FileGroup& group = AddGroup("Main");
+        WriteArchive("MAIN.1", {Member("TOOL.DLL", kNew, 0), Member("NEW.DAT", kNew, 0)});
+        AddSourceFile("MAIN.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+        EXPECT_EQ(RunCopy(), CopyResult::End::completed);
+
+        std::string fresh = services.freshCompared;
+        ASSERT_EQ(fresh.rfind(dir / app, 0), 0u) << fresh;
+        std::string staging = fresh.substr((dir / app).size());
+        if (app.size() < deep.size())
+            EXPECT_EQ(staging.find('\\'), 8u) << fresh;  // APP\xxxxxxxx\xxxxxxxx.DLL
+        else
+            EXPECT_EQ(staging.find('\\'), std::string::npos) << fresh;
+        EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), kNew);
+        EXPECT_EQ(dir.ReadFile(app + "NEW.DAT"), kNew);
+        std::size_t entries = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(os::ToHostPath((dir / app).c_str()))) {
+            EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+            ++entries;
+        }
+        EXPECT_EQ(entries, 3u);
+    }
 }
 
 TEST_F(DecisionTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
