@@ -105,8 +105,10 @@ timed() {
     shift
     sync
     start=$(seconds)
-    "$@" >/dev/null 2>&1 </dev/null || { echo "$name failed" >&2; exit 1; }
+    local status=0
+    "$@" >/dev/null 2>&1 </dev/null || status=$?
     end=$(seconds)
+    [ "$status" = 0 ] || { echo "$name failed with exit code $status" >&2; exit 1; }
     echo "$end - $start" | bc >>"$WORK/times.$name"
 }
 installed() { # installed NAME KEY: C:\BENCH holds the product's files
