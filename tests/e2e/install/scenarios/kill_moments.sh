@@ -71,8 +71,9 @@ e2e_log "an uninterrupted install keeps its journal for $run_ms ms; $moments kil
 
 recovered=0
 for i in $(seq 0 $((moments - 1))); do
-    # Spread over the time the journal is there, from its first line on.
-    delay=$(( i * run_ms / moments ))
+    # Spread over the time the journal is there, from its first line on, short of its end: a run
+    # on a quieter moment of the machine may commit sooner than the measured one.
+    delay=$(( i * run_ms / (moments + 1) ))
     before=$(machine_state)
     script=$(printf '%s\n' "timeout 60000" "start /Q /L:C:\\killed-$i.log" \
         "waitfile $JOURNAL 30000" "sleep $delay" kill "exit any" |
