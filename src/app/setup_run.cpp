@@ -11,6 +11,7 @@
 #include <set>
 
 #include "os/os.h"
+#include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "profile/profile_section.h"
 #include "profile/diskette_table.h"
@@ -47,10 +48,10 @@ void SetupRun::CreateRunState() {
     displayName_ = LoadResourceString(kDisplayNameText);
 
     profilePath_ = std::make_unique<InstallPath>();
-    profilePath_->SetToModuleFile();
+    disk::SetToModuleFile(*profilePath_);
     profilePath_->SetExtension("ini");
-    sourcePath_ = std::make_unique<InstallPath>(PathKind::ModuleDirectory);
-    logPath_ = std::make_unique<InstallPath>(PathKind::WindowsDirectory);
+    sourcePath_ = std::make_unique<InstallPath>(disk::StartingFolder(PathKind::ModuleDirectory));
+    logPath_ = std::make_unique<InstallPath>(disk::StartingFolder(PathKind::WindowsDirectory));
     logPath_->SetFileName(kLogFileName);
     writeBack_ = true;
 }

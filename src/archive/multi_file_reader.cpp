@@ -6,6 +6,7 @@
 #include "archive/stored_codec.h"
 #include "archive/zlib_codec.h"
 #include "errors/setup_exceptions.h"
+#include "paths/disk_actions.h"
 #include "toolkit/exceptions.h"
 
 const CRuntimeClass MultiFileReader::runtimeClass{"MultiFileReader", &CheckedFile::runtimeClass};
@@ -150,5 +151,5 @@ int MultiFileReader::OnShortRead() {
 
 bool MultiFileReader::FindNextPart(const std::string& name, InstallPath* path) {
     *path = path_;
-    return path->SetFileName(name) && path->Exists();
+    return path->SetFileName(name) && disk::Exists(*path);
 }

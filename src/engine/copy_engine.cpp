@@ -8,6 +8,7 @@
 #include "engine/install_services.h"
 #include "engine/journaled_services.h"
 #include "engine/uninstall_log_writer.h"
+#include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
 #include "profile/source_file_list.h"
@@ -282,12 +283,12 @@ bool CopyEngine::OnSourceBlock(SourceReader& reader) {
 
 bool CopyEngine::PartCannotBeBrought(const std::string& name, int disketteNumber) const {
     InstallPath wanted = sourcePath_;
-    if (!wanted.SetFileName(name) || wanted.Exists()) return false;
+    if (!wanted.SetFileName(name) || disk::Exists(wanted)) return false;
     InstallPath sibling;
     bool numbered = NumberedSiblingPath(wanted, disketteNumber, &sibling);
-    if (numbered && sibling.Exists()) return false;
+    if (numbered && disk::Exists(sibling)) return false;
     // The folder of that diskette is there without the part, or the set has no such diskette.
-    return (numbered && InstallPath(sibling.GetDirectory()).DirectoryExists()) ||
+    return (numbered && disk::DirectoryExists(InstallPath(sibling.GetDirectory()))) ||
            disketteNumber > lastDiskette_;
 }
 

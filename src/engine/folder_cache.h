@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 
 class JournalWriter;
@@ -33,7 +34,7 @@ class FolderCache {
     bool Ensure(const InstallPath& directory) {
         if (ensured_.count(directory.Text()) != 0) return false;
         if (journal_ != nullptr) JournalFoldersToMake(*journal_, directory.Text());
-        directory.EnsureDirectory(true);
+        disk::EnsureDirectory(directory, true);
         ensured_.insert(directory.Text());
         return true;
     }

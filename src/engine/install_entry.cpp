@@ -5,6 +5,7 @@
 #include "engine/folder_cache.h"
 #include "engine/install_journal.h"
 #include "engine/uninstall_log_writer.h"
+#include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "profile/target_map.h"
 #include "toolkit/exceptions.h"
@@ -13,7 +14,7 @@
 const CRuntimeClass InstallEntry::runtimeClass{"InstallEntry", &ArchiveEntry::runtimeClass};
 
 bool RemoveFileForcibly(const InstallPath& path) {
-    if (path.Remove()) return true;
+    if (disk::Remove(path)) return true;
     CFileStatus status;
     if (!CFile::GetStatus(path, status) || (status.m_attribute & os::kAttrReadOnly) == 0)
         return false;
@@ -24,7 +25,7 @@ bool RemoveFileForcibly(const InstallPath& path) {
         e->Delete();
         return false;
     }
-    return path.Remove();
+    return disk::Remove(path);
 }
 
 InstallEntry::~InstallEntry() {
@@ -43,7 +44,7 @@ void InstallEntry::CreateTemporaryFile(CFile& file, InstallPath& path, int tries
                 &error))
             return;
         // The exclusive create refuses a name that is taken: try another.
-        if (path.Exists()) continue;
+        if (disk::Exists(path)) continue;
         CFileException::Throw(error.m_cause, path);
     }
     CFileException::Throw(CFileException::directoryFull, path);
@@ -91,14 +92,14 @@ void InstallEntry::PrepareDestination() {
         CFileException::Throw(CFileException::badPath, header_.Name().c_str());
     outputFailed_ = true;
     bool ensuredNow = context_.folders.Ensure(directory);
-    auto randomName = [](InstallPath& path) { path.MakeRandomName(false, 1); };
+    auto randomName = [](InstallPath& path) { disk::MakeRandomName(path, false, 1); };
     StartTemporaryPath(directory);
     try {
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     } catch (CFileException* e) {
         // The folder (or its staging folder) was made for an earlier member: when it has gone
         // since, it is made again, as for the first member that goes there.
-        if (ensuredNow || temporaryPath.DirectoryExists()) throw;
+        if (ensuredNow || disk::DirectoryExists(temporaryPath)) throw;
         e->Delete();
         context_.folders.Forget(directory);
         context_.folders.Ensure(directory);
@@ -129,13 +130,14 @@ bool InstallEntry::IsSharedDestination() const {
 }
 
 InstallPath InstallEntry::FindExisting() const {
-    if (!IsSharedDestination()) return destinationPath.Exists() ? destinationPath : InstallPath();
+    if (!IsSharedDestination())
+        return disk::Exists(destinationPath) ? destinationPath : InstallPath();
     // A shared file may already be in either system folder: the Windows directory comes first.
     std::string fileName = destinationPath.GetFileName();
     const DestinationMap& destinations = context_.destinations;
     for (std::int16_t id : {DestinationMap::kWindowsId, DestinationMap::kSystemId}) {
         InstallPath candidate(destinations.GetPath(id));
-        if (candidate.SetFileName(fileName) && candidate.Exists()) return candidate;
+        if (candidate.SetFileName(fileName) && disk::Exists(candidate)) return candidate;
     }
     return InstallPath();
 }
@@ -171,7 +173,7 @@ bool InstallEntry::TryPlace(Decision placed) {
     if (context_.journal != nullptr)
         context_.journal->Write(ChangeKind::filePlaced, destinationPath.Text(),
                                 temporaryPath.Text());
-    if (temporaryPath.Rename(destinationPath.Text())) {
+    if (disk::Rename(temporaryPath, destinationPath.Text())) {
         installed = 1;
         decision = placed;
         return true;
@@ -199,17 +201,17 @@ bool InstallEntry::MoveBesideDestination() {
     if (temporaryPath.GetDirectory() == destinationPath.GetDirectory()) return true;
     InstallPath beside = destinationPath;
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        if (!beside.MakeRandomName(false, 1)) return false;
+        if (!disk::MakeRandomName(beside, false, 1)) return false;
         // Journaled as a placement: a rollback deletes the name only when the rename reached it.
         if (context_.journal != nullptr)
             context_.journal->Write(ChangeKind::filePlaced, beside.Text(), temporaryPath.Text());
-        if (temporaryPath.Rename(beside.Text())) {
+        if (disk::Rename(temporaryPath, beside.Text())) {
             temporaryPath = beside;
             return true;
         }
         if (context_.journal != nullptr)
             context_.journal->Write(ChangeKind::notPlaced, beside.Text());
-        if (!beside.Exists()) return false;
+        if (!disk::Exists(beside)) return false;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "engine/journaled_services.h"
 
 #include "os/os.h"
+#include "paths/disk_actions.h"
 #include "toolkit/exceptions.h"
 
 void JournaledServices::AddSharedUse(const InstallPath& file) {
@@ -17,7 +18,7 @@ bool JournaledServices::RemoveReplacedFile(const InstallPath& existing) {
         (status.attributes & os::kAttrReadOnly) != 0)
         return false;
     InstallPath aside = existing;
-    if (!aside.MakeRandomName(true, kAsideNameTries)) return false;
+    if (!disk::MakeRandomName(aside, true, kAsideNameTries)) return false;
     journal_.Write(ChangeKind::movedAside, existing.Text(), aside.Text());
     return os::RenameFile(existing.Text().c_str(), aside.Text().c_str());
 }
@@ -57,7 +58,7 @@ void JournalUninstallLog(JournalWriter& journal, const InstallPath& logPath) {
     std::string text;
     if (!ReadWhole(log, &text)) CFileException::Throw(CFileException::accessDenied, log.c_str());
     InstallPath copy = logPath;
-    if (!copy.MakeRandomName(true, JournaledServices::kAsideNameTries))
+    if (!disk::MakeRandomName(copy, true, JournaledServices::kAsideNameTries))
         CFileException::Throw(CFileException::directoryFull, log.c_str());
     os::ErrorCode error = 0;
     os::FileHandle file = os::OpenFile(copy.Text().c_str(), os::OpenMode::CreateExclusive, &error);

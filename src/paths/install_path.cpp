@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "paths/path_text.h"
-#include "toolkit/exceptions.h"
+#include "os/os.h"
 
 namespace {
 
@@ -16,20 +16,6 @@ struct PathParts {
 
 bool IsLead(const std::string& text, std::size_t i) {
     return os::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-}
-
-// '/' becomes '\'. A '/' is never the second byte of a double-byte character, but the scan skips
-// those anyway so that the rule reads the same everywhere.
-std::string WithBackslashes(std::string text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (IsLead(text, i)) {
-            i += 2;
-            continue;
-        }
-        if (text[i] == '/') text[i] = '\\';
-        ++i;
-    }
-    return text;
 }
 
 // Splits the text after `start` (the end of the drive) into directory, base name and extension.
@@ -98,11 +84,6 @@ std::string ComposePath(const PathParts& parts) {
     return ComposePath(parts.drive.c_str(), parts.directory.c_str(), parts.baseName.c_str(),
                        parts.extension.c_str());
 }
-
-bool HasWildcards(const std::string& text) {
-    return text.find_first_of("*?") != std::string::npos;
-}
-
 }  // namespace
 
 // ---- Construction and assignment ----------------------------------------------------------------
@@ -110,26 +91,6 @@ bool HasWildcards(const std::string& text) {
 InstallPath::InstallPath(const char* text) : text_(text ? text : "") {}
 
 InstallPath::InstallPath(const std::string& text) : text_(text) {}
-
-InstallPath::InstallPath(PathKind kind) {
-    switch (kind) {
-        case PathKind::CurrentDirectory:
-            SetToCurrentDirectory();
-            break;
-        case PathKind::WindowsDirectory:
-            SetToWindowsDirectory();
-            break;
-        case PathKind::SystemDirectory:
-            SetToSystemDirectory();
-            break;
-        case PathKind::ModuleDirectory:
-            SetToModuleDirectory();
-            break;
-        case PathKind::TempDirectory:
-            SetToTempDirectory();
-            break;
-    }
-}
 
 InstallPath& InstallPath::operator=(const char* text) {
     text_ = text ? text : "";
@@ -147,8 +108,7 @@ bool InstallPath::Assign(std::string text) {
     return true;
 }
 
-// ---- Parts
-// ----------------------------------------------------------------------------------------
+// ---- Parts ------------------------------------------------------------------------------------
 
 void InstallPath::Split(std::string* drive, std::string* directory, std::string* baseName,
                         std::string* extension) const {
@@ -174,7 +134,7 @@ std::string InstallPath::GetDirectory() const {
     return parts.drive + ":" + parts.directory;
 }
 
-std::string InstallPath::GetDirPart() const {
+std::string InstallPath::GetDirectoryWithoutDrive() const {
     return SplitPath(text_).directory;
 }
 
@@ -184,8 +144,7 @@ std::string InstallPath::GetFileName() const {
     return parts.baseName + "." + parts.extension;
 }
 
-// ---- Editing
-// --------------------------------------------------------------------------------------
+// ---- Editing ----------------------------------------------------------------------------------
 
 bool InstallPath::SetDrive(char letter) {
     PathParts parts = SplitPath(text_);
@@ -193,7 +152,7 @@ bool InstallPath::SetDrive(char letter) {
     return Assign(ComposePath(parts));
 }
 
-bool InstallPath::SetDirPart(const std::string& directory) {
+bool InstallPath::SetDirectoryWithoutDrive(const std::string& directory) {
     PathParts parts = SplitPath(text_);
     parts.directory = WithBackslashes(directory);
     EnsureLeadingBackslash(parts.directory);
@@ -245,7 +204,7 @@ bool InstallPath::AppendDirectory(const std::string& relative) {
 }
 
 bool InstallPath::PopDirectory(std::string* removed) {
-    std::string directory = GetDirPart();
+    std::string directory = GetDirectoryWithoutDrive();
     StripTrailingBackslash(directory);
     if (directory.empty()) return true;
     std::size_t last = FindLastChar(directory, '\\');
@@ -254,57 +213,7 @@ bool InstallPath::PopDirectory(std::string* removed) {
         StripLeadingBackslash(*removed);
     }
     if (last != std::string::npos) directory.resize(last);
-    return SetDirPart(directory);
-}
-
-// ---- Starting points
-// ------------------------------------------------------------------------------
-
-namespace {
-
-// Empties the path and gives it the directory form of `folder`; false (and an empty path) when the
-// folder is unknown or too long.
-bool SetToFolder(InstallPath& path, const std::string& folder) {
-    path.Empty();
-    if (folder.empty()) return false;
-    if (!path.SetDirectory(folder)) return false;
-    return true;
-}
-
-}  // namespace
-
-bool InstallPath::SetToCurrentDirectory() {
-    return SetToFolder(*this, os::CurrentDirectory());
-}
-
-bool InstallPath::SetToWindowsDirectory() {
-    return SetToFolder(*this, os::WindowsDirectory());
-}
-
-bool InstallPath::SetToSystemDirectory() {
-    return SetToFolder(*this, os::SystemDirectory());
-}
-
-bool InstallPath::SetToTempDirectory() {
-    Empty();
-    std::string folder = os::TempDirectory();
-    if (folder.empty() || !Assign(folder)) return false;
-    if (SetFileName("")) return true;
-    Empty();
-    return false;
-}
-
-bool InstallPath::SetToModuleFile() {
-    Empty();
-    std::string file = os::ModuleFileName();
-    return !file.empty() && Assign(file);
-}
-
-bool InstallPath::SetToModuleDirectory() {
-    if (!SetToModuleFile()) return false;
-    if (SetFileName("")) return true;
-    Empty();
-    return false;
+    return SetDirectoryWithoutDrive(directory);
 }
 
 bool InstallPath::SetToRootDirectory() {
@@ -313,91 +222,4 @@ bool InstallPath::SetToRootDirectory() {
     parts.baseName.clear();
     parts.extension.clear();
     return Assign(ComposePath(parts));
-}
-
-// ---- File-system queries and actions
-// --------------------------------------------------------------
-
-bool InstallPath::Exists() const {
-    return !HasWildcards(text_) && os::FileExists(text_.c_str());
-}
-
-bool InstallPath::DirectoryExists() const {
-    std::string directory = GetDirectory();
-    return !directory.empty() && os::ChangeDirectory(directory.c_str());
-}
-
-std::int32_t InstallPath::GetModifiedTime() const {
-    if (HasWildcards(text_)) return 0;
-    return os::StatModifiedTime(text_.c_str());
-}
-
-bool InstallPath::HasSubdirectory() const {
-    InstallPath pattern(*this);
-    return pattern.SetFileName("*.*") && pattern.FindFirst(kDirectoryAttribute);
-}
-
-bool InstallPath::AttributesMatch(std::uint32_t mask, std::uint32_t attributes) {
-    if (mask == 0) return (attributes & kDirectoryAttribute) == 0;
-    return (mask & attributes) != 0 &&
-           (mask & kDirectoryAttribute) == (attributes & kDirectoryAttribute);
-}
-
-bool InstallPath::FindFirst(std::uint32_t mask) {
-    os::FindData entry;
-    os::SearchHandle search = os::FindFirst(text_.c_str(), &entry);
-    if (search == os::kNoSearch) return false;
-    bool wantDirectories = (mask & kDirectoryAttribute) != 0;
-    bool found = false;
-    do {
-        if (!AttributesMatch(mask, entry.attributes)) continue;
-        if (wantDirectories && (entry.name.empty() || entry.name[0] == '.')) continue;
-        InstallPath candidate(text_);
-        if (wantDirectories) StripTrailingBackslash(candidate.text_);
-        if (!candidate.SetFileName(entry.name)) continue;
-        std::string text = candidate.text_;
-        if (wantDirectories) text += '\\';
-        // An entry whose full path would be too long cannot be named; the search goes on.
-        found = Assign(std::move(text));
-    } while (!found && os::FindNext(search, &entry));
-    os::FindClose(search);
-    return found;
-}
-
-bool InstallPath::Remove() const {
-    return os::RemoveFile(text_.c_str());
-}
-
-bool InstallPath::Rename(const std::string& newPath) const {
-    return os::RenameFile(text_.c_str(), newPath.c_str());
-}
-
-bool InstallPath::RemoveDir() const {
-    std::string directory = GetDirectory();
-    return !directory.empty() && os::RemoveDirectory(directory.c_str());
-}
-
-bool InstallPath::MakeDirectory(bool withParents) const {
-    std::string target = WithBackslashes(text_);
-    StripTrailingBackslash(target);
-    if (os::MakeDirectory(target.c_str())) return true;
-    if (DirectoryExists()) return true;
-    if (!withParents) return false;
-    std::size_t last = FindLastChar(target, '\\');
-    if (last == std::string::npos) return false;
-    InstallPath parent(target.substr(0, last));
-    if (!parent.MakeDirectory(true)) return false;
-    return MakeDirectory(false);
-}
-
-void InstallPath::EnsureDirectory(bool withParents) const {
-    if (!MakeDirectory(withParents)) CFileException::ThrowErrno(os::LastErrno());
-}
-
-bool InstallPath::MakeRandomName(bool mustNotExist, int tries) {
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (!SetBaseName(RandomHexName(8))) return false;
-        if (!mustNotExist || !Exists()) return true;
-    }
-    return false;
 }

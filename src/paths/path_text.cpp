@@ -21,6 +21,24 @@ std::size_t LastCharStart(const std::string& text) {
 
 }  // namespace
 
+std::string WithBackslashes(std::string text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // A '/' is never the second byte of a double-byte character, but the scan steps over
+        // those anyway so that the rule reads as it does everywhere else.
+        if (os::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            i += 2;
+            continue;
+        }
+        if (text[i] == '/') text[i] = '\\';
+        ++i;
+    }
+    return text;
+}
+
+bool HasWildcards(const std::string& text) {
+    return text.find_first_of("*?") != std::string::npos;
+}
+
 void TruncateText(std::string& text, std::size_t length) {
     if (text.size() > length) text.resize(length);
 }

@@ -27,6 +27,11 @@ bool EndsWithChar(const std::string& text, char c);
 // character), or std::string::npos.
 std::size_t FindLastChar(const std::string& text, char c);
 
+// The text with every '/' turned into '\' (never a second byte of a double-byte character).
+std::string WithBackslashes(std::string text);
+// True when the text holds a wildcard character, '*' or '?'.
+bool HasWildcards(const std::string& text);
+
 // True when the file name (without directory) names a device rather than a file: CON, PRN, AUX,
 // NUL, COM1 to COM9 or LPT1 to LPT9, in any case, with or without an extension (the system takes
 // "NUL.TXT" and "con .log" for the device too).

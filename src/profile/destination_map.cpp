@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "errors/setup_exceptions.h"
+#include "paths/disk_actions.h"
 #include "toolkit/exceptions.h"
 #include "profile/profile_item.h"
 #include "profile/profile_record.h"
@@ -43,9 +44,9 @@ bool Destination::Resolve() {
 }
 
 DestinationMap::DestinationMap() {
-    InstallPath windows(PathKind::WindowsDirectory);
-    InstallPath system(PathKind::SystemDirectory);
-    InstallPath temp(PathKind::TempDirectory);
+    InstallPath windows = disk::StartingFolder(PathKind::WindowsDirectory);
+    InstallPath system = disk::StartingFolder(PathKind::SystemDirectory);
+    InstallPath temp = disk::StartingFolder(PathKind::TempDirectory);
     SetPath(kWindowsId, windows.Text());
     SetPath(kSystemId, system.Text());
     SetPath(kTempId, temp.Text());

@@ -1,11 +1,12 @@
 #include "profile/profile_item.h"
 
+#include "paths/disk_actions.h"
 #include "profile/ini_file.h"
 
 void ProfileItem::UseDefaultFileWhenEmpty() {
     if (!file.IsEmpty()) return;
     InstallPath module;
-    module.SetToModuleFile();
+    disk::SetToModuleFile(module);
     std::string baseName;
     module.Split(nullptr, nullptr, &baseName, nullptr);
     file = baseName + ".INI";

@@ -32,7 +32,7 @@ struct SourceFile {
     std::string name;             // file name in the source directory (first part of an archive)
     std::int32_t kind;            // kPlainFile, kArchive or another value
     std::int32_t size;            // bytes for the progress total; a plain file's length
-    std::int32_t memberCount;     // files the entry holds; kept, not used
+    std::int32_t memberCount;     // files an archive holds; one that ends before them is damaged
     std::int32_t disketteNumber;  // the diskette that holds the (first part) file
     bool continues;               // an archive whose part files go on to the next diskette
     std::int32_t destinationId;   // of a plain file; DestinationMap::kNotInstalledId: not copied

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "paths/disk_actions.h"
 #include "register/registry_key.h"
 #include "register/registry_value.h"
 
@@ -150,7 +151,7 @@ void RegisterProduct(const InstallPath& installDirectory, const std::string& set
     // An entry that names a file the install did not put there would point at nothing: the App
     // Paths entry needs the executable, the Uninstall entry the setup program its command starts.
     InstallPath program(installDirectory);
-    const bool programThere = program.SetFileName(executableName) && program.Exists();
+    const bool programThere = program.SetFileName(executableName) && disk::Exists(program);
     if (programThere)
         RegisterAppPath(program, log);
     else
@@ -159,7 +160,7 @@ void RegisterProduct(const InstallPath& installDirectory, const std::string& set
 
     InstallPath setup(installDirectory);
     const std::string command = MakeUninstallCommand(installDirectory, setupFileName);
-    if (!command.empty() && setup.SetFileName(setupFileName) && setup.Exists()) {
+    if (!command.empty() && setup.SetFileName(setupFileName) && disk::Exists(setup)) {
         UninstallEntryDetails entry = details;
         entry.quietCommand = command + " /Q";
         entry.installLocation = MakeInstallRootText(installDirectory);

@@ -5,6 +5,7 @@
 #include "os/os.h"
 
 #include "engine/uninstall_log.h"
+#include "paths/disk_actions.h"
 #include "profile/name_case.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 bool IsRunningProgram(const InstallPath& path) {
     InstallPath program;
-    return program.SetToModuleFile() && SamePath(program.Text(), path.Text());
+    return disk::SetToModuleFile(program) && SamePath(program.Text(), path.Text());
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ void FileRemoval::DeleteLoggedFile(const InstallPath& path) {
     }
     const bool readOnly = (status.attributes & os::kAttrReadOnly) != 0;
     if (readOnly) os::SetReadOnly(path, false, &error);
-    if (path.Remove() || !path.Exists()) {
+    if (disk::Remove(path) || !disk::Exists(path)) {
         log_.Note("deleted %s", path.Text().c_str());
         return;
     }
@@ -128,14 +129,14 @@ std::vector<InstallPath> DirectoriesDeepestFirst(const DestinationMap& destinati
 
 void FileRemoval::RemoveDirectories() {
     for (const InstallPath& folder : DirectoriesDeepestFirst(destinations_)) {
-        if (folder.RemoveDir()) {
+        if (disk::RemoveDir(folder)) {
             log_.Note("removed folder %s", folder.Text().c_str());
             continue;
         }
         // Named without its trailing backslash, as the entries found inside a folder are.
         if (HoldsOnlyRestartDeletes(folder) && DeleteAtRestart(InstallPath(folder.GetDirectory())))
             log_.Note("scheduled for deletion at restart: folder %s", folder.Text().c_str());
-        else if (folder.DirectoryExists())
+        else if (disk::DirectoryExists(folder))
             log_.Note("kept folder %s: not empty", folder.Text().c_str());
     }
 }

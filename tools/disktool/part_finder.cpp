@@ -1,5 +1,7 @@
 #include "disktool/part_finder.h"
 
+#include "paths/disk_actions.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -27,10 +29,10 @@ std::string AbsoluteHostPath(const std::string& path) {
 
 bool DisketteSetReader::FindNextPart(const std::string& name, InstallPath* path) {
     if (MultiFileReader::FindNextPart(name, path)) return true;
-    std::string folder = NextDisketteFolder(path_.GetDirPart());
+    std::string folder = NextDisketteFolder(path_.GetDirectoryWithoutDrive());
     if (folder.empty()) return false;
     *path = path_;
-    return path->SetDirPart(folder) && path->SetFileName(name) && path->Exists();
+    return path->SetDirectoryWithoutDrive(folder) && path->SetFileName(name) && disk::Exists(*path);
 }
 
 std::uint64_t ArchivePartBytes(const std::string& firstPart) {

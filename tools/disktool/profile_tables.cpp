@@ -18,7 +18,7 @@ void ProfileTables::Resolve(const std::string* mainDir) {
         main.SetDirectory(*mainDir);
     } else {
         main.SetDrive('C');
-        main.SetDirPart(destinations.GetRelative(0));
+        main.SetDirectoryWithoutDrive(destinations.GetRelative(0));
     }
     destinations.SetPath(0, main.Text());
     destinations.ResolveAll();

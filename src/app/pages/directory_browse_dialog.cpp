@@ -1,5 +1,6 @@
 #include "app/pages/directory_browse_dialog.h"
 
+#include "paths/disk_actions.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass DirectoryBrowseDialog::runtimeClass = {"DirectoryBrowseDialog",
@@ -25,12 +26,12 @@ DirectoryBrowseDialog::DirectoryBrowseDialog(CWnd* parent)
 bool DirectoryBrowseDialog::Browse(InstallPath& path) {
     InstallPath start = path;
     resultPath = path.Text();
-    if (start.DirectoryExists()) {
+    // Entering the folder makes it the current directory, where the dialog opens.
+    if (disk::EnterDirectory(start)) {
         newSubdirectory.clear();
     } else {
         start.PopDirectory(&newSubdirectory);
-        // For its side effect: the dialog opens in the current directory.
-        start.DirectoryExists();
+        disk::EnterDirectory(start);
     }
     SetInitialDirectory(start.Text());
     currentDirectory = start.Text();

@@ -2,6 +2,7 @@
 
 #include "app/setup_run.h"
 #include "engine/find_source_file.h"
+#include "paths/disk_actions.h"
 #include "profile/diskette_table.h"
 #include "resources/resource_ids.h"
 #include "toolkit/run_log.h"
@@ -24,7 +25,7 @@ bool InsertDiskDialog::OnInitDialog() {
 }
 
 void InsertDiskDialog::OnOK() {
-    if (wantedFile.Exists()) {
+    if (disk::Exists(wantedFile)) {
         EndDialog(IDOK);
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
 #include "engine/win32/version_info.h"
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "register/registration.h"
@@ -33,7 +34,7 @@ int RegisteringPage::DoWork() {
     SetupRun& run = Run();
     InstallPath installDirectory(run.Destinations().GetPath(0));
     InstallPath setupProgram;
-    setupProgram.SetToModuleFile();
+    disk::SetToModuleFile(setupProgram);
     UninstallEntryDetails details;
     details.displayVersion = ProgramVersion(installDirectory, run.ProductExe());
     details.sizeKiB = run.InstalledKiB();

@@ -8,6 +8,7 @@
 #include "app/setup_run.h"
 #include "app/win32/run_reports.h"
 #include "engine/folder_cache.h"
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "resources/resource_ids.h"
@@ -28,7 +29,7 @@ const UINT kCannotCreateDirectoryText = 7;
 std::vector<InstallPath> MissingFolders(const InstallPath& directory) {
     std::vector<InstallPath> missing;
     std::string text = directory.Text();
-    while (text.size() > 3 && !InstallPath(text).DirectoryExists()) {
+    while (text.size() > 3 && !disk::DirectoryExists(InstallPath(text))) {
         missing.emplace_back(text);
         std::size_t cut = text.find_last_of('\\', text.size() - 2);
         if (cut == std::string::npos) break;
@@ -58,7 +59,7 @@ bool SelectDirectoryPage::OnInitDialog() {
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, sizeof windows);
         path.SetDrive(windows[0]);
-        path.SetDirPart(relative);
+        path.SetDirectoryWithoutDrive(relative);
     }
     location = path.GetDirectory();
     UpdateData(false);
@@ -70,12 +71,12 @@ void SelectDirectoryPage::OnOK() {
     InstallPath path;
     path.SetDirectory(location);
     const std::vector<InstallPath> made = MissingFolders(path);
-    bool accepted = path.HasSubdirectory();
+    bool accepted = disk::HasSubdirectory(path);
     if (!accepted) {
         // The folders made here are the install's first change: the journal holds them.
         try {
             JournalFoldersToMake(Run().Journal(), path.Text());
-            accepted = path.MakeDirectory(true);
+            accepted = disk::MakeDirectory(path, true);
         } catch (CException* e) {
             e->Delete();
         }
@@ -107,7 +108,7 @@ void SelectDirectoryPage::OnOK() {
         run.NoteStop(pathTooLong ? RunOutcome::writeFailed : StopReasonOf(failure));
         // Nothing of a refused install stays behind.
         for (const InstallPath& folder : made)
-            folder.RemoveDir();
+            disk::RemoveDir(folder);
         ReportCannotContinueAndDelete(&run, failure);
         AbandonSetup();
         return;

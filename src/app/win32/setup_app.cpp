@@ -5,6 +5,7 @@
 #include "app/win32/system_services.h"
 #include "errors/dialog/error_dialog.h"
 #include "os/os.h"
+#include "paths/disk_actions.h"
 #include "profile/ini_file.h"
 #include "resources/string_table.h"
 #include "paths/install_path.h"
@@ -151,7 +152,7 @@ void SetupApp::ShowUsage() {
 
 void SetupApp::RunUninstaller() {
     InstallPath profile;
-    profile.SetToModuleFile();
+    disk::SetToModuleFile(profile);
     profile.SetExtension("ini");
     std::string arguments = " /U /PP:" + profile.Text();
     RunSystemProgram(SystemFolder::System, kUninstallerName, arguments);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/win32/replace_decision.h"
+#include "paths/disk_actions.h"
 #include "register/program_manager.h"
 #include "register/shared_dll_count.h"
 #include "toolkit/run_log.h"
@@ -18,7 +19,7 @@ void SystemInstallServices::AddSharedUse(const InstallPath& file) {
 }
 
 bool SystemInstallServices::RemoveReplacedFile(const InstallPath& existing) {
-    return existing.Remove();
+    return disk::Remove(existing);
 }
 
 bool SystemInstallServices::ReplaceAtRestart(const InstallPath& fresh,

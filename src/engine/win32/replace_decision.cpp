@@ -1,6 +1,7 @@
 #include "engine/win32/replace_decision.h"
 
 #include "engine/win32/version_info.h"
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 
 namespace {
@@ -21,5 +22,6 @@ bool ShouldReplace(const char* existingPath, const char* freshPath) {
     if (existingHasVersion && freshHasVersion) return fresh.IsNewerThan(existing);
     if (existingHasVersion) return false;
     if (freshHasVersion) return true;
-    return InstallPath(existingPath).GetModifiedTime() < InstallPath(freshPath).GetModifiedTime();
+    return disk::GetModifiedTime(InstallPath(existingPath)) <
+           disk::GetModifiedTime(InstallPath(freshPath));
 }

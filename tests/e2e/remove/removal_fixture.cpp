@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/uninstall_log.h"
+#include "paths/disk_actions.h"
 #include "register/shared_dll_count.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
@@ -41,7 +42,7 @@ struct Fixture {
     DestinationMap destinations;
     FileGroupMap groups;
     TargetMap targets;
-    InstallPath log{PathKind::WindowsDirectory};
+    InstallPath log = disk::StartingFolder(PathKind::WindowsDirectory);
     bool writeTables = true;
 };
 
@@ -58,7 +59,7 @@ InstallPath FilePath(const Fixture& fixture, const std::string& name, std::int16
 bool CreateFileWithText(const InstallPath& path) {
     InstallPath folder(path);
     folder.SetFileName("");
-    folder.MakeDirectory(true);
+    disk::MakeDirectory(folder, true);
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

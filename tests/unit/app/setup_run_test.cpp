@@ -13,6 +13,7 @@
 #include "engine/rollback.h"
 #include "errors/setup_exceptions.h"
 #include "engine/uninstall_log.h"
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -24,14 +25,14 @@ namespace {
 
 std::string ProfileBesideProgram() {
     InstallPath module;
-    module.SetToModuleFile();
+    disk::SetToModuleFile(module);
     module.SetExtension("ini");
     return module.Text();
 }
 
 std::string ModuleBaseName() {
     InstallPath module;
-    module.SetToModuleFile();
+    disk::SetToModuleFile(module);
     std::string name = module.GetFileName();
     return name.substr(0, name.rfind('.'));
 }
@@ -67,8 +68,8 @@ TEST(SetupRun, StartsWithTheProfileBesideTheProgramAndTheLogInTheWindowsDirector
     StartedRun started("");
     const SetupRun& run = started.run;
     EXPECT_EQ(run.ProfilePath().Text(), ProfileBesideProgram());
-    EXPECT_EQ(run.SourcePath().Text(), InstallPath(PathKind::ModuleDirectory).Text());
-    InstallPath log(PathKind::WindowsDirectory);
+    EXPECT_EQ(run.SourcePath().Text(), disk::StartingFolder(PathKind::ModuleDirectory).Text());
+    InstallPath log = disk::StartingFolder(PathKind::WindowsDirectory);
     log.SetFileName("mvktd.log");
     EXPECT_EQ(run.LogPath().Text(), log.Text());
     EXPECT_EQ(run.SetupTitle(), "Morvek Tandril Setup");

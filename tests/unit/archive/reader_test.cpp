@@ -8,6 +8,7 @@
 #include "archive/zlib_codec.h"
 #include "archive_test_support.h"
 #include "lh5_members.h"
+#include "paths/disk_actions.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ TEST(MultiFileReader, TruncatedArchivesAreRefused) {
         std::string bytes = dir.ReadFile(name);
         ASSERT_TRUE(c.length == 0 || c.length < bytes.size() + kEntryHeaderSize);
         if (c.length == 0) {
-            ASSERT_TRUE(InstallPath(dir / name).Remove());
+            ASSERT_TRUE(disk::Remove(InstallPath(dir / name)));
         } else {
             bytes.resize(c.length, '\0');
             dir.WriteFile(name, bytes);

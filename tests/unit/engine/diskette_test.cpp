@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "lh5_members.h"
+#include "paths/disk_actions.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class DisketteTest : public EngineTest {
     // A single drive folder for the diskettes: DRIVE has no number, so nothing but the prompt can
     // bring the next diskette; the prompt "inserts" it by copying that diskette's folder there.
     void UseDrive() {
-        InstallPath(dir / "DRIVE\\").MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / "DRIVE\\"), false);
         Insert(1);
         sourceFolder = dir / "DRIVE\\";
         user.onPrompt = [this](int number) {

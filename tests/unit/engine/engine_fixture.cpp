@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "errors/setup_exceptions.h"
+#include "paths/disk_actions.h"
 #include "profile/ini_file.h"
 #include "profile/profile_section.h"
 
@@ -21,9 +22,9 @@ EngineTest::EngineTest() {
     destinations.SetPath(DestinationMap::kSystemId, dir / "WINDOWS\\SYSTEM\\");
     destinations.SetPath(0, dir / "APP\\");
     destinations.SetPath(1, dir / "APP\\DATA\\");
-    InstallPath(dir / "WINDOWS\\SYSTEM\\").MakeDirectory(true);
-    for (int disk = 1; disk <= 3; ++disk)
-        InstallPath(DiskFolder(disk)).MakeDirectory(true);
+    disk::MakeDirectory(InstallPath(dir / "WINDOWS\\SYSTEM\\"), true);
+    for (int number = 1; number <= 3; ++number)
+        disk::MakeDirectory(InstallPath(DiskFolder(number)), true);
     sourceFolder = DiskFolder(1);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/install_services.h"
 #include "engine/journaled_services.h"
 #include "engine/find_source_file.h"
+#include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
 #include "profile/source_file_list.h"
@@ -44,7 +45,7 @@ class FakeUser : public CopyUser {
     DisketteAnswer PromptForDiskette(const InstallPath& wanted, int disketteNumber) override {
         prompts.push_back(disketteNumber);
         if (onPrompt && !onPrompt(disketteNumber)) return DisketteAnswer::refused;
-        return wanted.Exists() ? DisketteAnswer::inserted : DisketteAnswer::refused;
+        return disk::Exists(wanted) ? DisketteAnswer::inserted : DisketteAnswer::refused;
     }
     bool AskContinue(CException* e, const std::string& fileName, CopyFailure failure) override {
         asked.push_back(fileName + ": " + Describe(e));
@@ -90,13 +91,13 @@ class FakeServices : public InstallServices {
   public:
     bool ShouldReplace(const InstallPath& existing, const InstallPath& fresh) override {
         compared.push_back(existing.Text());
-        freshExistedWhenCompared = fresh.Exists();
+        freshExistedWhenCompared = disk::Exists(fresh);
         freshCompared = fresh.Text();
         return replaceExisting;
     }
     void AddSharedUse(const InstallPath& file) override { sharedUses.push_back(file.Text()); }
     bool RemoveReplacedFile(const InstallPath& existing) override {
-        return removeSucceeds && existing.Remove();
+        return removeSucceeds && disk::Remove(existing);
     }
     bool ReplaceAtRestart(const InstallPath& fresh, const InstallPath& existing) override {
         restartReplacements.push_back(fresh.GetFileName() + ">" + existing.Text());

@@ -5,6 +5,7 @@
 #include "engine/install_entry.h"
 #include "engine_fixture.h"
 #include "os/os.h"
+#include "paths/disk_actions.h"
 #include "toolkit/file.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ TEST_F(DecisionTest, MemberDecisions) {
         SCOPED_TRACE(c.what);
         std::string app = "APP" + std::to_string(++number) + "\\";
         destinations.SetPath(0, dir / app);
-        InstallPath(dir / app).MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / app), false);
         if (c.existing) dir.WriteFile(app + "TOOL.DLL", kOld);
         services = FakeServices();
         sourceFolder = DiskFolder(1);
@@ -198,7 +199,7 @@ TEST_F(QuestionTest, FolderRemovedBetweenMembersIsMadeAgain) {
     InstallPath first(dir / "APP\\A.TXT");
     bool removed = false;
     user.onPump = [&] {
-        if (!removed && first.Exists()) {
+        if (!removed && disk::Exists(first)) {
             std::error_code error;
             removed = std::filesystem::remove_all(dir.HostPath() + "/APP", error) > 1;
         }
@@ -221,7 +222,7 @@ TEST_F(DecisionTest, TemporaryFilesAreMadeInAStagingFolderThatGoesWithTheRun) {
     for (const std::string& app : {std::string("APP\\"), deep + "\\"}) {
         SCOPED_TRACE(app.size());
         destinations.SetPath(0, dir / app);
-        InstallPath(dir / app).MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / app), false);
         dir.WriteFile(app + "TOOL.DLL", kOld);
         dir.WriteFile(app + "OTHER.DAT", kOld);
         services = FakeServices();

@@ -9,6 +9,7 @@
 #include "engine/rollback.h"
 #include "engine_fixture.h"
 #include "os/os.h"
+#include "paths/disk_actions.h"
 
 bool operator==(const JournalEntry& a, const JournalEntry& b) {
     return a.kind == b.kind && a.path == b.path && a.other == b.other;
@@ -127,7 +128,7 @@ class RollbackTest : public EngineTest {
     RollbackTest() : writer(dir / "WINDOWS\\MVKTD.JNL") {
         WithoutUser();
         journal = &writer;
-        InstallPath(dir / "APP\\").MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / "APP\\"), false);
         dir.WriteFile("APP\\TOOL.DLL", "old tool");
         dir.WriteFile("WINDOWS\\SHARED.DLL", "old shared");
         dir.WriteFile("WINDOWS\\SYSTEM\\SHARED.DLL", "system shared");
@@ -211,7 +212,7 @@ TEST_F(RollbackTest, AFileThatCannotGoBackIsLeftToTheRestartOrReported) {
         RunCopy();
         // Something now holds the name the old file must go back to.
         os::RemoveFile((dir / "APP\\TOOL.DLL").c_str());
-        InstallPath(dir / "APP\\TOOL.DLL\\").MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / "APP\\TOOL.DLL\\"), false);
         dir.WriteFile("APP\\TOOL.DLL\\HELD", "held");
         undo = FakeRollbackServices();
         undo.restoreAtRestart = restartTakesIt;
@@ -227,7 +228,7 @@ TEST_F(RollbackTest, AFileThatCannotGoBackIsLeftToTheRestartOrReported) {
         EXPECT_EQ(dir.ReadFile(aside.substr(dir.Path().size())), "old tool");
 
         fs::remove_all(fs::path(dir.HostPath()) / "APP");
-        InstallPath(dir / "APP\\").MakeDirectory(false);
+        disk::MakeDirectory(InstallPath(dir / "APP\\"), false);
         dir.WriteFile("APP\\TOOL.DLL", "old tool");
         writer.Discard();
     }

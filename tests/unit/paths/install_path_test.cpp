@@ -1,4 +1,5 @@
 // The text side of InstallPath: splitting, composing and editing, without the file system.
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ TEST(InstallPathTest, PartQueries) {
     for (const Case& c : cases) {
         InstallPath path(c.text);
         EXPECT_EQ(path.GetDirectory(), c.directory) << c.text;
-        EXPECT_EQ(path.GetDirPart(), c.dirPart) << c.text;
+        EXPECT_EQ(path.GetDirectoryWithoutDrive(), c.dirPart) << c.text;
         EXPECT_EQ(path.GetFileName(), c.fileName) << c.text;
         EXPECT_EQ(path.GetDrive(), c.drive) << c.text;
         std::string out = "?";
@@ -125,10 +126,11 @@ TEST(InstallPathTest, EditingOperations) {
          [](InstallPath& p) { return p.SetDirectory("C:/WINDOWS/"); }, "C:\\WINDOWS\\LOG.TXT"},
         {"SetDirectory drive only", "X:\\OLD\\LOG.TXT",
          [](InstallPath& p) { return p.SetDirectory("C:"); }, "C:\\LOG.TXT"},
-        {"SetDirPart", "C:\\OLD\\F.TXT", [](InstallPath& p) { return p.SetDirPart("APPS\\T"); },
+        {"SetDirectoryWithoutDrive", "C:\\OLD\\F.TXT",
+         [](InstallPath& p) { return p.SetDirectoryWithoutDrive("APPS\\T"); },
          "C:\\APPS\\T\\F.TXT"},
-        {"SetDirPart empty", "C:\\OLD\\F.TXT", [](InstallPath& p) { return p.SetDirPart(""); },
-         "C:\\F.TXT"},
+        {"SetDirectoryWithoutDrive empty", "C:\\OLD\\F.TXT",
+         [](InstallPath& p) { return p.SetDirectoryWithoutDrive(""); }, "C:\\F.TXT"},
         {"SetDrive", "C:\\A\\B.TXT", [](InstallPath& p) { return p.SetDrive('D'); },
          "D:\\A\\B.TXT"},
         {"SetDrive without drive", "\\A\\B.TXT", [](InstallPath& p) { return p.SetDrive('D'); },
@@ -212,7 +214,7 @@ TEST(InstallPathTest, ConstructionAndAssignment) {
     EXPECT_STREQ(text, "D:\\X");
     copy.Empty();
     EXPECT_TRUE(copy.IsEmpty());
-    EXPECT_EQ(InstallPath(static_cast<PathKind>(9)).Text(), "");
+    EXPECT_EQ(disk::StartingFolder(static_cast<PathKind>(9)).Text(), "");
 }
 
 class FolderOverrideTest : public ::testing::Test {
@@ -228,18 +230,18 @@ TEST_F(FolderOverrideTest, StartingPointsGiveDirectoryForm) {
     os::SetFolder('S', "C:\\WIN\\SYSTEM");
     os::SetFolder('T', "D:\\TMP\\");
     os::SetFolder('M', "A:\\DISK\\SETUP.EXE");
-    EXPECT_EQ(InstallPath(PathKind::WindowsDirectory).Text(), "C:\\WIN\\");
-    EXPECT_EQ(InstallPath(PathKind::SystemDirectory).Text(), "C:\\WIN\\SYSTEM\\");
-    EXPECT_EQ(InstallPath(PathKind::TempDirectory).Text(), "D:\\TMP\\");
-    EXPECT_EQ(InstallPath(PathKind::ModuleDirectory).Text(), "A:\\DISK\\");
+    EXPECT_EQ(disk::StartingFolder(PathKind::WindowsDirectory).Text(), "C:\\WIN\\");
+    EXPECT_EQ(disk::StartingFolder(PathKind::SystemDirectory).Text(), "C:\\WIN\\SYSTEM\\");
+    EXPECT_EQ(disk::StartingFolder(PathKind::TempDirectory).Text(), "D:\\TMP\\");
+    EXPECT_EQ(disk::StartingFolder(PathKind::ModuleDirectory).Text(), "A:\\DISK\\");
     InstallPath module("OLD");
-    EXPECT_TRUE(module.SetToModuleFile());
+    EXPECT_TRUE(disk::SetToModuleFile(module));
     EXPECT_EQ(module.Text(), "A:\\DISK\\SETUP.EXE");
 
     // A folder too long for a path is refused and leaves the path empty.
     os::SetFolder('W', "C:\\" + std::string(300, 'W'));
     InstallPath windows("OLD");
-    EXPECT_FALSE(windows.SetToWindowsDirectory());
+    EXPECT_FALSE(disk::SetToWindowsDirectory(windows));
     EXPECT_EQ(windows.Text(), "");
 }
 
@@ -251,7 +253,7 @@ TEST(InstallPathTest, OverLongResultsAreRefused) {
     EXPECT_FALSE(path.SetBaseName("MUCHLONGERNAME"));
     EXPECT_FALSE(path.SetExtension("LONGEXT1"));
     EXPECT_FALSE(path.AppendDirectory("SUB"));
-    EXPECT_FALSE(path.SetDirPart("\\" + std::string(250, 'E')));
+    EXPECT_FALSE(path.SetDirectoryWithoutDrive("\\" + std::string(250, 'E')));
     EXPECT_FALSE(path.MakePath("C", std::string(256, 'F').c_str(), "X", "Y"));
     EXPECT_EQ(path.Text(), start);
     // Up to 259 characters fit.
@@ -264,7 +266,7 @@ TEST(InstallPathTest, OverLongResultsAreRefused) {
     const std::string longDir = "\\" + std::string(200, 'A') + "\\" + std::string(54, 'B') + "\\";
     InstallPath deep("C:" + longDir);
     ASSERT_EQ(deep.Text().size(), 259u);
-    EXPECT_EQ(deep.GetDirPart().size(), 256u);
+    EXPECT_EQ(deep.GetDirectoryWithoutDrive().size(), 256u);
     EXPECT_TRUE(deep.SetDrive('D'));
     EXPECT_EQ(deep.Text(), "D:" + longDir);
     EXPECT_FALSE(deep.SetFileName("F"));
@@ -292,7 +294,7 @@ TEST_F(DoubleBytePathTest, SecondByteIsNoSeparator) {
     InstallPath inName(
         "C:\\A\x95\x5C"
         "B.TXT");
-    EXPECT_EQ(inName.GetDirPart(), "\\");
+    EXPECT_EQ(inName.GetDirectoryWithoutDrive(), "\\");
     EXPECT_EQ(inName.GetFileName(),
               "A\x95\x5C"
               "B.TXT");

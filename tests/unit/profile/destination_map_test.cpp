@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "errors/setup_exceptions.h"
+#include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "test_support/temp_dir.h"
 
@@ -34,9 +35,10 @@ std::vector<int> Ids(const DestinationMap& map) {
 TEST(DestinationMap, StartsWithTheBuiltIns) {
     DestinationMap map;
     EXPECT_EQ(Ids(map), (std::vector<int>{-2, -3, -4}));
-    EXPECT_EQ(std::string(map.GetPath(-2)), InstallPath(PathKind::WindowsDirectory).Text());
-    EXPECT_EQ(std::string(map.GetPath(-3)), InstallPath(PathKind::SystemDirectory).Text());
-    EXPECT_EQ(std::string(map.GetPath(-4)), InstallPath(PathKind::TempDirectory).Text());
+    EXPECT_EQ(std::string(map.GetPath(-2)),
+              disk::StartingFolder(PathKind::WindowsDirectory).Text());
+    EXPECT_EQ(std::string(map.GetPath(-3)), disk::StartingFolder(PathKind::SystemDirectory).Text());
+    EXPECT_EQ(std::string(map.GetPath(-4)), disk::StartingFolder(PathKind::TempDirectory).Text());
     EXPECT_FALSE(map.Lookup(-2)->HasParent());
     EXPECT_TRUE(map.Lookup(-2)->IsResolved());
 }

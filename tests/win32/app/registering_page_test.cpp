@@ -7,6 +7,7 @@
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
 #include "app/win32/install_page.h"
+#include "paths/disk_actions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "profile/target_map.h"
@@ -26,7 +27,7 @@ TEST(RegisteringPageTest, WorkRegistersDestinationZeroAndGoesOn) {
     run.Destinations().SetPath(0, "C:\\APPS\\TOOL\\");
     // The entries point at the product's executable and at the running setup program (this test).
     InstallPath program;
-    program.SetToModuleFile();
+    disk::SetToModuleFile(program);
     ProductFiles product("C:\\APPS\\TOOL\\", {"mvktd.exe", program.GetFileName()});
 
     std::unique_ptr<InstallPage> page(CreateRegisteringPage(run, 115));

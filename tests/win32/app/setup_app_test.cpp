@@ -7,6 +7,7 @@
 #include "app/win32/ctl3d_support.h"
 #include "app/pages/license_text.h"
 #include "app/win32/backdrop_wnd.h"
+#include "paths/disk_actions.h"
 #include "toolkit/win32/system_program.h"
 #include "paths/install_path.h"
 #include "test_support.h"
@@ -43,10 +44,10 @@ TEST(SystemProgram, NamesProgramsByTheirFullPathInTheSystemFolders) {
 
 TEST(Ctl3d, APlantedLibraryBesideTheProgramIsNeverLoaded) {
     // The test folder holds a planted ctl3d32.dll (fake_ctl3d), found first by a bare name.
-    InstallPath planted(PathKind::ModuleDirectory);
+    InstallPath planted = disk::StartingFolder(PathKind::ModuleDirectory);
     planted.SetFileName("ctl3d32.dll");
-    ASSERT_TRUE(planted.Exists());
-    SetCurrentDirectoryA(InstallPath(PathKind::ModuleDirectory).GetDirectory().c_str());
+    ASSERT_TRUE(disk::Exists(planted));
+    SetCurrentDirectoryA(disk::StartingFolder(PathKind::ModuleDirectory).GetDirectory().c_str());
     {
         Ctl3dSupport ctl3d;
         ctl3d.Enable(true);
