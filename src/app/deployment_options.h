@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profile/target_map.h"
+#include "resources/string_ids.h"
 
 class IniFile;
 
@@ -50,11 +51,9 @@ struct OptionRefusal {
     explicit operator bool() const { return messageId != 0; }
 };
 
-// The messages of a refusal, and of an answer file that cannot be written (strings.inc).
-constexpr int kInvalidFolderMessage = 19;      // "Cannot install into the folder '%s':"
-constexpr int kInvalidGroupMessage = 20;       // "Cannot use the Program Manager group '%s':"
-constexpr int kUnreadableAnswersMessage = 23;  // "Cannot read the answer file '%s':"
-constexpr int kUnwritableAnswersMessage = 25;  // "Cannot write the answer file '%s':"
+// The messages of a refusal, and of an answer file that cannot be written, are the string ids
+// IDS_CANNOT_INSTALL_INTO_FOLDER, IDS_CANNOT_USE_GROUP, IDS_CANNOT_READ_ANSWER_FILE and
+// IDS_CANNOT_WRITE_ANSWER_FILE (strings.inc).
 
 // The choices an answer file holds. A value that is not given is empty (install type 0).
 struct Answers {

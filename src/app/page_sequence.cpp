@@ -3,21 +3,27 @@
 namespace {
 
 const PageStep kInstallSteps[] = {
-    {102, 114},  {114, 1537},      {1537, 104},
-    {104, 106},  {106, 108},       {108, 1549},
-    {1549, 115}, {115, kEndOfRun}, {kNotInstalledPage, kEndOfRun},
+    {IDD_WELCOME, IDD_READ_SETUP_INFO},     {IDD_READ_SETUP_INFO, IDD_CONDITIONS},
+    {IDD_CONDITIONS, IDD_SELECT_DIRECTORY}, {IDD_SELECT_DIRECTORY, IDD_SELECT_GROUP},
+    {IDD_SELECT_GROUP, IDD_COPY},           {IDD_COPY, IDD_REGISTERING},
+    {IDD_REGISTERING, IDD_COMPLETE},        {IDD_COMPLETE, kEndOfRun},
+    {kNotInstalledPage, kEndOfRun},
 };
 
 const PageStep kRemovalSteps[] = {
-    {1545, 114},  {114, 1546},       {1546, 1550},
-    {1550, 1547}, {1547, kEndOfRun}, {kNotInstalledPage, kEndOfRun},
+    {IDD_REMOVE_CONFIRM, IDD_READ_SETUP_INFO},
+    {IDD_READ_SETUP_INFO, IDD_REMOVING},
+    {IDD_REMOVING, IDD_UNREGISTERING},
+    {IDD_UNREGISTERING, IDD_REMOVED},
+    {IDD_REMOVED, kEndOfRun},
+    {kNotInstalledPage, kEndOfRun},
 };
 
 }  // namespace
 
-const PageSequence kInstallPages = {102, kInstallSteps,
+const PageSequence kInstallPages = {IDD_WELCOME, kInstallSteps,
                                     sizeof kInstallSteps / sizeof *kInstallSteps, false};
-const PageSequence kRemovalPages = {1545, kRemovalSteps,
+const PageSequence kRemovalPages = {IDD_REMOVE_CONFIRM, kRemovalSteps,
                                     sizeof kRemovalSteps / sizeof *kRemovalSteps, true};
 
 int PageSequence::NextId(int id) const {

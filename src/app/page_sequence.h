@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+#include "resources/resource_ids.h"
+
 struct PageStep {
     int id;
     int nextId;
@@ -32,7 +34,7 @@ struct PageSequence {
 };
 
 constexpr int kEndOfRun = -1;
-constexpr int kNotInstalledPage = 116;
+constexpr int kNotInstalledPage = IDD_NOT_INSTALLED;
 
 extern const PageSequence kInstallPages;
 extern const PageSequence kRemovalPages;

@@ -22,10 +22,6 @@
 
 namespace {
 
-const unsigned kSetupTitleText = 4;
-const unsigned kProgramGroupText = 6;
-const unsigned kProductExeText = 21;
-const unsigned kDisplayNameText = 22;
 const char kLogFileName[] = "mvktd.log";
 const char kJournalFileName[] = "mvktd.jnl";
 
@@ -42,10 +38,10 @@ void SetupRun::CreateRunState() {
     sourceFiles_ = std::make_unique<SourceFileList>();
     disketteTable_ = std::make_unique<DisketteTable>();
 
-    setupTitle_ = LoadResourceString(kSetupTitleText);
-    programGroup_ = LoadResourceString(kProgramGroupText);
-    productExe_ = LoadResourceString(kProductExeText);
-    displayName_ = LoadResourceString(kDisplayNameText);
+    setupTitle_ = LoadResourceString(IDS_SETUP_TITLE);
+    programGroup_ = LoadResourceString(IDS_PROGRAM_GROUP);
+    productExe_ = LoadResourceString(IDS_PRODUCT_EXE);
+    displayName_ = LoadResourceString(IDS_DISPLAY_NAME);
 
     profilePath_ = std::make_unique<InstallPath>();
     disk::SetToModuleFile(*profilePath_);
@@ -166,7 +162,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
         const std::string path = FullProgramPath(loadAnswersFile_, currentDirectory);
         std::string problem = ReadAnswers(ini, path, kInstallType, &answers, &refusal.missing);
         if (!problem.empty()) {
-            refusal.messageId = kUnreadableAnswersMessage;
+            refusal.messageId = IDS_CANNOT_READ_ANSWER_FILE;
             refusal.subject = path;
             refusal.reason = problem;
         } else {
@@ -180,7 +176,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
         if (problem.empty()) {
             answers.folder = InstallFolderText(installFolderOption_);
         } else {
-            refusal.messageId = kInvalidFolderMessage;
+            refusal.messageId = IDS_CANNOT_INSTALL_INTO_FOLDER;
             refusal.subject = installFolderOption_;
             refusal.reason = problem;
         }
@@ -190,7 +186,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
         if (problem.empty()) {
             answers.group = groupOption_;
         } else {
-            refusal.messageId = kInvalidGroupMessage;
+            refusal.messageId = IDS_CANNOT_USE_GROUP;
             refusal.subject = groupOption_;
             refusal.reason = problem;
         }

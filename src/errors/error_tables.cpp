@@ -3,68 +3,70 @@
 #include <cstddef>
 
 #include "errors/setup_exceptions.h"
+#include "resources/string_ids.h"
 
 namespace {
 
 const ErrorTextEntry kGenericTexts[] = {
-    {-1, 24576, 24577},  // An unkown error occured.
+    {-1, IDS_UNKNOWN_ERROR, IDS_UNKNOWN_ERROR_LONG},
 };
 
 const ErrorTextEntry kMemoryTexts[] = {
-    {-1, 24578, 24579},  // Not enough memory available.
+    {-1, IDS_NO_MEMORY, IDS_NO_MEMORY_LONG},
 };
 
 const ErrorTextEntry kFileTexts[] = {
-    {CFileException::fileNotFound, 24590, 24591},
-    {CFileException::badPath, 24592, 24593},
-    {CFileException::tooManyOpenFiles, 24594, 24595},
-    {CFileException::accessDenied, 24596, 24597},
-    {CFileException::invalidFile, 24598, 24581},
-    {CFileException::removeCurrentDir, 24599, 24581},
-    {CFileException::directoryFull, 24600, 24601},
-    {CFileException::badSeek, 24602, 24581},
-    {CFileException::hardIO, 24603, 24604},
-    {CFileException::sharingViolation, 24605, 24606},
-    {CFileException::lockViolation, 24607, 24608},
-    {CFileException::diskFull, 24609, 24610},
-    {CFileException::endOfFile, 24611, 24581},
-    {-1, 24580, 24581},  // File Error.
+    {CFileException::fileNotFound, IDS_FILE_NOT_FOUND, IDS_FILE_NOT_FOUND_LONG},
+    {CFileException::badPath, IDS_BAD_PATH, IDS_BAD_PATH_LONG},
+    {CFileException::tooManyOpenFiles, IDS_TOO_MANY_OPEN_FILES, IDS_TOO_MANY_OPEN_FILES_LONG},
+    {CFileException::accessDenied, IDS_ACCESS_DENIED, IDS_ACCESS_DENIED_LONG},
+    {CFileException::invalidFile, IDS_INVALID_FILE, IDS_FILE_ERROR_LONG},
+    {CFileException::removeCurrentDir, IDS_REMOVE_CURRENT_DIR, IDS_FILE_ERROR_LONG},
+    {CFileException::directoryFull, IDS_DIRECTORY_FULL, IDS_DIRECTORY_FULL_LONG},
+    {CFileException::badSeek, IDS_BAD_SEEK, IDS_FILE_ERROR_LONG},
+    {CFileException::hardIO, IDS_HARD_IO, IDS_HARD_IO_LONG},
+    {CFileException::sharingViolation, IDS_SHARING_VIOLATION, IDS_SHARING_VIOLATION_LONG},
+    {CFileException::lockViolation, IDS_LOCK_VIOLATION, IDS_LOCK_VIOLATION_LONG},
+    {CFileException::diskFull, IDS_DISK_FULL, IDS_DISK_FULL_LONG},
+    {CFileException::endOfFile, IDS_END_OF_FILE, IDS_FILE_ERROR_LONG},
+    {-1, IDS_FILE_ERROR, IDS_FILE_ERROR_LONG},
 };
 
 const ErrorTextEntry kArchiveTexts[] = {
-    {-1, 24582, 24583},  // Archive Error
+    {-1, IDS_ARCHIVE_ERROR, IDS_ARCHIVE_ERROR_LONG},
 };
 
 const ErrorTextEntry kResourceTexts[] = {
-    {-1, 24584, 24585},  // Resource Error.
+    {-1, IDS_RESOURCE_ERROR, IDS_RESOURCE_ERROR_LONG},
 };
 
 const ErrorTextEntry kUserTexts[] = {
-    {-1, 24586, 24587},  // Operation cancelled.
+    {-1, IDS_CANCELLED, IDS_CANCELLED_LONG},
 };
 
 const ErrorTextEntry kNotSupportedTexts[] = {
-    {-1, 24588, 24589},  // This operation is not supported.
+    {-1, IDS_NOT_SUPPORTED, IDS_NOT_SUPPORTED_LONG},
 };
 
 const ErrorTextEntry kInstallProfileTexts[] = {
-    {-1, 10, 13},  // Incomplete or missing profile.
+    {-1, IDS_PROFILE_ERROR, IDS_PROFILE_ERROR_LONG},
 };
 
 // No wildcard: a cause without a row gets the generic texts.
 const ErrorTextEntry kMultiFileTexts[] = {
-    {CMultiFileException::notAnArchive, 27650, 27651},
-    {CMultiFileException::missingEntryHeader, 27652, 27653},
-    {CMultiFileException::corruptTable, 27654, 27655},
-    {CMultiFileException::crcMismatch, 27656, 27657},
-    {CMultiFileException::unknownMethod, 27648, 27649},
+    {CMultiFileException::notAnArchive, IDS_NOT_AN_ARCHIVE, IDS_NOT_AN_ARCHIVE_LONG},
+    {CMultiFileException::missingEntryHeader, IDS_MISSING_ENTRY_HEADER,
+     IDS_MISSING_ENTRY_HEADER_LONG},
+    {CMultiFileException::corruptTable, IDS_CORRUPT_TABLE, IDS_CORRUPT_TABLE_LONG},
+    {CMultiFileException::crcMismatch, IDS_CRC_MISMATCH, IDS_CRC_MISMATCH_LONG},
+    {CMultiFileException::unknownMethod, IDS_UNKNOWN_METHOD, IDS_UNKNOWN_METHOD_LONG},
 };
 
 const ErrorTextEntry kZLibTexts[] = {
-    {CZLibException::unknownError, 27658, 27659},
-    {CZLibException::streamError, 27660, 27659},
-    {CZLibException::dataError, 27661, 27659},
-    {CZLibException::bufferError, 27662, 27659},
+    {CZLibException::unknownError, IDS_ZLIB_UNKNOWN_ERROR, IDS_ZLIB_ERROR_LONG},
+    {CZLibException::streamError, IDS_ZLIB_STREAM_ERROR, IDS_ZLIB_ERROR_LONG},
+    {CZLibException::dataError, IDS_ZLIB_DATA_ERROR, IDS_ZLIB_ERROR_LONG},
+    {CZLibException::bufferError, IDS_ZLIB_BUFFER_ERROR, IDS_ZLIB_ERROR_LONG},
 };
 
 template <std::size_t N>

@@ -20,7 +20,7 @@ struct StringEntry {
     const char* text;
 };
 
-#define SETUP_STRING(id, text) {id, text},
+#define SETUP_STRING(name, id, text) {id, text},
 const StringEntry kStrings[] = {
 #include "resources/strings.inc"
 };

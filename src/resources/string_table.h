@@ -4,4 +4,7 @@
 
 #include <string>
 
+#include "resources/string_ids.h"
+
+// Any id, named (StringId) or carried by an exception.
 std::string LoadResourceString(unsigned id);

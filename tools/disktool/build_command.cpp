@@ -28,7 +28,6 @@ namespace {
 
 const char kProfileName[] = "SETUP.ini";
 const char kSetupName[] = "SETUP.EXE";
-const unsigned kProductExeText = 21;  // mvktd.exe
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "disktool build: %s\n", message.c_str());
@@ -148,7 +147,7 @@ bool CopyPlainFile(const SetUnit& unit, const std::string& target, std::string* 
 // destination 0, and its Uninstall entry only when the setup program is there too.
 void WarnAboutEntries(const Manifest& manifest) {
     bool setupProgram = false, productExe = false;
-    const std::string exeName = AsciiUpper(LoadResourceString(kProductExeText));
+    const std::string exeName = AsciiUpper(LoadResourceString(IDS_PRODUCT_EXE));
     for (const ManifestFile& file : manifest.files) {
         if (file.destination != 0) continue;
         std::string name = AsciiUpper(fs::path(file.source).filename().string());
@@ -165,7 +164,7 @@ void WarnAboutEntries(const Manifest& manifest) {
         std::fprintf(stderr,
                      "disktool build: warning: no file installs %s into destination 0: the "
                      "install will not write the App Paths entry\n",
-                     LoadResourceString(kProductExeText).c_str());
+                     LoadResourceString(IDS_PRODUCT_EXE).c_str());
 }
 
 // What the command line asks of a build.

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const unsigned kProductExeText = 21;  // mvktd.exe
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "disktool init: %s\n", message.c_str());
     return 1;
@@ -36,7 +34,7 @@ std::string ShortName(const std::string& folderName) {
 
 // The product's program directly in FOLDER, in the case the folder holds it; empty when absent.
 std::string FindProductExe(const fs::path& folder) {
-    const std::string wanted = AsciiUpper(LoadResourceString(kProductExeText));
+    const std::string wanted = AsciiUpper(LoadResourceString(IDS_PRODUCT_EXE));
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, failed))
         if (entry.is_regular_file(failed) && AsciiUpper(entry.path().filename().string()) == wanted)

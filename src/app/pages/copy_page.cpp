@@ -22,13 +22,11 @@
 #include "profile/diskette_table.h"
 #include "toolkit/run_log.h"
 #include "resources/resource_ids.h"
+#include "resources/string_ids.h"
 
 const CRuntimeClass CopyPage::runtimeClass = {"CopyPage", &InstallPage::runtimeClass};
 
 namespace {
-
-// "Cannot install files from '%s':"
-const int kCannotInstallMessage = 17;
 
 bool SameGroupName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -155,12 +153,12 @@ bool CopyPage::AskContinue(CException* e, const std::string& fileName, CopyFailu
     Repaint();
     SetupRun& run = Run();
     // A quiet run answers as Cancel would: nobody is there to decide.
-    bool goOn = !run.QuietMode() && ReportErrorAsk(kCannotInstallMessage, e, fileName.c_str());
+    bool goOn = !run.QuietMode() && ReportErrorAsk(IDS_CANNOT_INSTALL_FILES, e, fileName.c_str());
     const char* answer = goOn              ? "answered Continue Operation"
                          : run.QuietMode() ? "answered Cancel Operation (quiet run)"
                                            : "answered Cancel Operation";
-    LogError(run, kCannotInstallMessage, FormatRunMessage(kCannotInstallMessage, fileName.c_str()),
-             e, answer);
+    LogError(run, IDS_CANNOT_INSTALL_FILES,
+             FormatRunMessage(IDS_CANNOT_INSTALL_FILES, fileName.c_str()), e, answer);
     return goOn;
 }
 

@@ -2,6 +2,7 @@
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
 #include "app/win32/install_page.h"
+#include "resources/resource_ids.h"
 #include "toolkit/exceptions.h"
 
 namespace {
@@ -14,13 +15,19 @@ struct PageEntry {
 };
 
 const PageEntry kPages[] = {
-    {102, &CreateWelcomePage},      {114, &CreateReadSetupInfoPage},
-    {1537, &CreateConditionsPage},  {104, &CreateSelectDirectoryPage},
-    {106, &CreateSelectGroupPage},  {108, &CreateCopyPage},
-    {1549, &CreateRegisteringPage}, {115, &CreateCompletePage},
-    {116, &CreateNotInstalledPage}, {1545, &CreateRemoveConfirmPage},
-    {1546, &CreateRemovingPage},    {1550, &CreateUnregisteringPage},
-    {1547, &CreateRemovedPage},
+    {IDD_WELCOME, &CreateWelcomePage},
+    {IDD_READ_SETUP_INFO, &CreateReadSetupInfoPage},
+    {IDD_CONDITIONS, &CreateConditionsPage},
+    {IDD_SELECT_DIRECTORY, &CreateSelectDirectoryPage},
+    {IDD_SELECT_GROUP, &CreateSelectGroupPage},
+    {IDD_COPY, &CreateCopyPage},
+    {IDD_REGISTERING, &CreateRegisteringPage},
+    {IDD_COMPLETE, &CreateCompletePage},
+    {IDD_NOT_INSTALLED, &CreateNotInstalledPage},
+    {IDD_REMOVE_CONFIRM, &CreateRemoveConfirmPage},
+    {IDD_REMOVING, &CreateRemovingPage},
+    {IDD_UNREGISTERING, &CreateUnregisteringPage},
+    {IDD_REMOVED, &CreateRemovedPage},
 };
 
 }  // namespace

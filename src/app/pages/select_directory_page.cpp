@@ -16,14 +16,12 @@
 #include "toolkit/run_log.h"
 #include "toolkit/win32/escaped_exception.h"
 #include "toolkit/win32/win_app.h"
+#include "resources/string_ids.h"
 
 const CRuntimeClass SelectDirectoryPage::runtimeClass = {"SelectDirectoryPage",
                                                          &InstallPage::runtimeClass};
 
 namespace {
-
-// "Cannot Create Directory"
-const UINT kCannotCreateDirectoryText = 7;
 
 // The folders of `directory` (in directory form) that do not exist yet, the deepest first.
 std::vector<InstallPath> MissingFolders(const InstallPath& directory) {
@@ -90,7 +88,7 @@ void SelectDirectoryPage::OnOK() {
             AbandonSetup();
             return;
         }
-        AfxMessageBox(kCannotCreateDirectoryText, MB_OK);
+        AfxMessageBox(IDS_CANNOT_CREATE_DIRECTORY, MB_OK);
         return;
     }
     SetupRun& run = Run();

@@ -5,19 +5,14 @@
 #include "app/win32/run_reports.h"
 #include "app/setup_run.h"
 #include "errors/dialog/error_dialog.h"
+#include "resources/resource_ids.h"
+#include "resources/string_ids.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/win32/win_app.h"
 #include "toolkit/win32/escaped_exception.h"
 #include "toolkit/win32/gdi.h"
 
 const CRuntimeClass InstallPage::runtimeClass = {"InstallPage", &CDialog::runtimeClass};
-
-namespace {
-
-const UINT kConfirmExitText = 5;
-const int kBackButton = 1027;
-
-}  // namespace
 
 InstallPage::InstallPage(SetupRun& run, int pageId, int nextId)
     : CDialog(static_cast<UINT>(pageId), nullptr), pageId(pageId), nextId(nextId), run_(run) {}
@@ -31,7 +26,7 @@ int InstallPage::DoWork() {
 }
 
 bool InstallPage::ConfirmExit() {
-    return AfxMessageBox(kConfirmExitText, MB_YESNO | MB_ICONQUESTION, kConfirmExitText) == IDYES;
+    return AfxMessageBox(IDS_CONFIRM_EXIT, MB_YESNO | MB_ICONQUESTION, IDS_CONFIRM_EXIT) == IDYES;
 }
 
 bool InstallPage::ShouldShow() {
@@ -77,7 +72,7 @@ void InstallPage::OnCancel() {
 }
 
 bool InstallPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kBackButton && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDC_BACK && HIWORD(wParam) == BN_CLICKED) {
         if (retired_) return true;
         nextId = previousId;
         OnOK();

@@ -9,13 +9,7 @@
 #include "toolkit/exceptions.h"
 #include "toolkit/run_log.h"
 #include "toolkit/win32/escaped_exception.h"
-
-namespace {
-
-const int kSetupCannotContinue = 9;
-const int kCannotWriteRunLog = 18;
-
-}  // namespace
+#include "resources/string_ids.h"
 
 std::string FormatRunMessage(int messageId, ...) {
     va_list arguments;
@@ -34,11 +28,11 @@ void LogError(const SetupRun& run, int messageId, const std::string& messageText
 
 void ReportCannotContinue(const SetupRun* run, CException* e) {
     if (run != nullptr) {
-        LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
+        LogError(*run, IDS_SETUP_CANNOT_CONTINUE, FormatRunMessage(IDS_SETUP_CANNOT_CONTINUE), e,
                  run->QuietMode() ? "not shown (quiet run)" : nullptr);
         if (run->QuietMode()) return;
     }
-    ReportErrorNotice(kSetupCannotContinue, e);
+    ReportErrorNotice(IDS_SETUP_CANNOT_CONTINUE, e);
 }
 
 void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept {
@@ -46,8 +40,8 @@ void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept 
     const bool quiet = run != nullptr && run->QuietMode();
     if (run != nullptr) {
         try {
-            LogError(*run, kSetupCannotContinue, FormatRunMessage(kSetupCannotContinue), e,
-                     quiet ? "not shown (quiet run)" : nullptr);
+            LogError(*run, IDS_SETUP_CANNOT_CONTINUE, FormatRunMessage(IDS_SETUP_CANNOT_CONTINUE),
+                     e, quiet ? "not shown (quiet run)" : nullptr);
         } catch (...) {
             // The log is a courtesy: a line that cannot even be made is left out.
         }
@@ -55,12 +49,12 @@ void ReportCannotContinueAndDelete(const SetupRun* run, CException* e) noexcept 
     if (quiet)
         e->Delete();
     else
-        ReportErrorNoticeAndDelete(kSetupCannotContinue, e);
+        ReportErrorNoticeAndDelete(IDS_SETUP_CANNOT_CONTINUE, e);
 }
 
 void ReportRunLogFailureAndDelete(const SetupRun& run, CException* e) noexcept {
     try {
-        if (!run.QuietMode()) ReportErrorNotice(kCannotWriteRunLog, e, run.LogFile().c_str());
+        if (!run.QuietMode()) ReportErrorNotice(IDS_CANNOT_WRITE_RUN_LOG, e, run.LogFile().c_str());
     } catch (...) {
         CException* nested = CurrentExceptionAsToolkitException();
         if (nested != nullptr) nested->Delete();
@@ -92,7 +86,7 @@ void ReportAndDelete(const SetupRun& run, int messageId, const std::string& subj
 void ReportOptionRefusal(const SetupRun& run, const OptionRefusal& refusal) noexcept {
     CException* e = nullptr;
     try {
-        if (refusal.messageId != kUnreadableAnswersMessage)
+        if (refusal.messageId != IDS_CANNOT_READ_ANSWER_FILE)
             e = new CFileException(CFileException::badPath, -1, refusal.subject.c_str());
         else if (refusal.missing)
             e = new CFileException(CFileException::fileNotFound, -1, refusal.subject.c_str());
@@ -113,5 +107,5 @@ void ReportAnswersNotWritten(const SetupRun& run) noexcept {
         MessageBeep(MB_ICONHAND);
         return;
     }
-    ReportAndDelete(run, kUnwritableAnswersMessage, run.SaveAnswersFile(), e);
+    ReportAndDelete(run, IDS_CANNOT_WRITE_ANSWER_FILE, run.SaveAnswersFile(), e);
 }

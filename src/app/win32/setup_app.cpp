@@ -18,10 +18,6 @@ const CRuntimeClass SetupApp::runtimeClass = {"SetupApp", &CWinApp::runtimeClass
 namespace {
 
 const char kUninstallerName[] = "_virodir.exe";
-// "Another Morvek Tandril Setup is running: %s. ..."
-const int kAnotherSetupText = 26;
-// The options and exit codes, for option ?.
-const unsigned kUsageText = 27;
 
 }  // namespace
 
@@ -141,12 +137,12 @@ void SetupApp::RefuseSecondSetup(const std::string& ownRunLog) {
     started_ = true;
     endedBeforePages_ = true;
     if (run.QuietMode()) return;
-    const std::string text = FormatRunMessage(kAnotherSetupText, holder.c_str());
+    const std::string text = FormatRunMessage(IDS_ANOTHER_SETUP_RUNNING, holder.c_str());
     MessageBoxA(nullptr, text.c_str(), run.SetupTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void SetupApp::ShowUsage() {
-    const std::string text = LoadResourceString(kUsageText);
+    const std::string text = LoadResourceString(IDS_USAGE);
     MessageBoxA(nullptr, text.c_str(), run.SetupTitle().c_str(), MB_OK | MB_ICONINFORMATION);
 }
 

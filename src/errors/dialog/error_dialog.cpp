@@ -6,6 +6,7 @@
 
 #include "toolkit/win32/point_size_font.h"
 #include "errors/setup_exceptions.h"
+#include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/win32/escaped_exception.h"
@@ -14,16 +15,6 @@ const CRuntimeClass ErrorDialog::runtimeClass = {"ErrorDialog", &ExpandingDialog
 
 namespace {
 
-const int kOkButton = IDOK;
-const int kCancelButton = IDCANCEL;
-const int kHelpButton = 998;
-const int kIconControl = 142;
-const int kMessageControl = 141;
-const int kShortTextControl = 140;
-const int kLongTextControl = 152;
-const int kErrorInformationControl = 144;
-const unsigned kContinueOperationText = 14;
-const unsigned kCancelOperationText = 15;
 const UINT kExclamationIcon = 32515;
 
 }  // namespace
@@ -31,7 +22,7 @@ const UINT kExclamationIcon = 32515;
 ErrorDialog::ErrorDialog(int messageId, std::string messageText, std::string shortText,
                          std::string longText, std::string errorInformation, bool offerCancel,
                          UINT iconId)
-    : ExpandingDialog(kTemplateId),
+    : ExpandingDialog(IDD_ERROR),
       messageId_(messageId),
       messageText_(std::move(messageText)),
       shortText_(std::move(shortText)),
@@ -47,29 +38,29 @@ void ErrorDialog::DoDataExchange(DataExchange& dx) {
     ExpandingDialog::DoDataExchange(dx);
     if (dx.IsSaving()) return;
     HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(iconId_));
-    SendDlgItemMessageA(m_hWnd, kIconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    DDX_Text(dx, kMessageControl, messageText_);
-    DDX_Text(dx, kShortTextControl, shortText_);
-    DDX_Text(dx, kLongTextControl, longText_);
-    DDX_Text(dx, kErrorInformationControl, errorInformation_);
+    SendDlgItemMessageA(m_hWnd, IDC_ERROR_ICON, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    DDX_Text(dx, IDC_ERROR_MESSAGE, messageText_);
+    DDX_Text(dx, IDC_ERROR_SHORT_TEXT, shortText_);
+    DDX_Text(dx, IDC_ERROR_LONG_TEXT, longText_);
+    DDX_Text(dx, IDC_ERROR_INFORMATION, errorInformation_);
 }
 
 bool ErrorDialog::OnInitDialog() {
     ExpandingDialog::OnInitDialog();
     InitExpanding();
     if (offerCancel_) {
-        SetDlgItemTextA(m_hWnd, kOkButton, LoadResourceString(kContinueOperationText).c_str());
-        SetDlgItemTextA(m_hWnd, kCancelButton, LoadResourceString(kCancelOperationText).c_str());
+        SetDlgItemTextA(m_hWnd, IDOK, LoadResourceString(IDS_CONTINUE_OPERATION).c_str());
+        SetDlgItemTextA(m_hWnd, IDCANCEL, LoadResourceString(IDS_CANCEL_OPERATION).c_str());
     } else {
-        ShowWindow(GetDlgItem(m_hWnd, kCancelButton), SW_HIDE);
+        ShowWindow(GetDlgItem(m_hWnd, IDCANCEL), SW_HIDE);
     }
     // There is no help file: the Help button is neither shown nor reachable.
-    HWND help = GetDlgItem(m_hWnd, kHelpButton);
+    HWND help = GetDlgItem(m_hWnd, IDC_ERROR_HELP);
     ShowWindow(help, SW_HIDE);
     EnableWindow(help, FALSE);
-    SendDlgItemMessageA(m_hWnd, kErrorInformationControl, WM_SETFONT,
+    SendDlgItemMessageA(m_hWnd, IDC_ERROR_INFORMATION, WM_SETFONT,
                         reinterpret_cast<WPARAM>(smallFont_.GetSafeHandle()), TRUE);
-    SendDlgItemMessageA(m_hWnd, kLongTextControl, WM_SETFONT,
+    SendDlgItemMessageA(m_hWnd, IDC_ERROR_LONG_TEXT, WM_SETFONT,
                         reinterpret_cast<WPARAM>(smallFont_.GetSafeHandle()), TRUE);
     CenterWindow();
     return true;
@@ -77,7 +68,7 @@ bool ErrorDialog::OnInitDialog() {
 
 bool ErrorDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if ((message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT) &&
-        GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kLongTextControl) {
+        GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IDC_ERROR_LONG_TEXT) {
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         *result = reinterpret_cast<LRESULT>(backgroundBrush_.GetSafeHandle());
         return true;

@@ -17,8 +17,6 @@ class ErrorDialog : public ExpandingDialog {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    static constexpr UINT kTemplateId = 1544;
-
     ErrorDialog(int messageId, std::string messageText, std::string shortText, std::string longText,
                 std::string errorInformation, bool offerCancel, UINT iconId);
 

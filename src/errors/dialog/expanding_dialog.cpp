@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "toolkit/win32/data_exchange.h"
 
 const CRuntimeClass ExpandingDialog::runtimeClass = {"ExpandingDialog", &CDialog::runtimeClass};
@@ -22,7 +23,7 @@ void ExpandingDialog::Toggle() {
     RECT visible;
     if (expanded_) {
         RECT marker = {};
-        HWND markerWindow = GetDlgItem(m_hWnd, kCompactMarker);
+        HWND markerWindow = GetDlgItem(m_hWnd, IDC_ERROR_COMPACT_MARKER);
         if (markerWindow != nullptr) {
             GetWindowRect(markerWindow, &marker);
             MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&marker), 2);
@@ -55,7 +56,7 @@ void ExpandingDialog::Toggle() {
 
 void ExpandingDialog::OnMore() {
     Toggle();
-    HWND button = GetDlgItem(m_hWnd, kMoreButton);
+    HWND button = GetDlgItem(m_hWnd, IDC_ERROR_MORE);
     if (button == nullptr) return;
     std::string caption = GetWindowString(button);
     const char* from = expanded_ ? ">>" : "<<";
@@ -67,7 +68,7 @@ void ExpandingDialog::OnMore() {
 }
 
 bool ExpandingDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kMoreButton && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDC_ERROR_MORE && HIWORD(wParam) == BN_CLICKED) {
         OnMore();
         return true;
     }

@@ -1,5 +1,6 @@
 // A modal dialog with a compact and a full form. The compact form ends at the bottom-right corner
-// of the hidden marker control 123; the More button (119) switches between the forms. Controls
+// of the hidden marker control (IDC_ERROR_COMPACT_MARKER); the More button (IDC_ERROR_MORE)
+// switches between the forms. Controls
 // outside the compact form are disabled while it is compact, so the keyboard cannot reach them.
 #pragma once
 
@@ -11,9 +12,6 @@ class ExpandingDialog : public CDialog {
   public:
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
-
-    static constexpr int kMoreButton = 119;
-    static constexpr int kCompactMarker = 123;
 
     explicit ExpandingDialog(UINT templateId, CWnd* parent = nullptr);
 

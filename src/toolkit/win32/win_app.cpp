@@ -11,7 +11,6 @@ const CRuntimeClass CWinApp::runtimeClass = {"CWinApp", &CObject::runtimeClass};
 namespace {
 
 CWinApp* currentApp = nullptr;
-const unsigned kAppTitleStringId = 57344;
 
 }  // namespace
 
@@ -78,7 +77,7 @@ int AfxWinMain(HINSTANCE instance, LPSTR commandLine, int showCommand) {
     app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine != nullptr ? commandLine : "";
     app->m_nCmdShow = showCommand;
-    if (app->m_pszAppName.empty()) app->m_pszAppName = LoadResourceString(kAppTitleStringId);
+    if (app->m_pszAppName.empty()) app->m_pszAppName = LoadResourceString(IDS_APP_TITLE);
 
     bool started = false;
     try {

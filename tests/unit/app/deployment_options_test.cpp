@@ -11,6 +11,7 @@
 #include "profile/file_group.h"
 #include "profile/ini_file.h"
 #include "test_support/temp_dir.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -210,13 +211,13 @@ TEST(SetupRunDeployment, ARefusedValueEndsTheRunAsFailedBeforeItsFirstPage) {
         std::string subject;
         bool missing;
     } cases[] = {
-        {"/Q /DIR:TANDRIL", kInvalidFolderMessage, "TANDRIL", false},
-        {"/DIR:", kInvalidFolderMessage, "", false},
-        {"/GROUP:A\\B /DIR:C:\\OK", kInvalidGroupMessage, "A\\B", false},
-        {"/LOADINF:none.ini /DIR:C:\\OK", kUnreadableAnswersMessage, dir / "none.ini", true},
-        {"/LOADINF:bad.ini", kUnreadableAnswersMessage, dir / "bad.ini", false},
+        {"/Q /DIR:TANDRIL", IDS_CANNOT_INSTALL_INTO_FOLDER, "TANDRIL", false},
+        {"/DIR:", IDS_CANNOT_INSTALL_INTO_FOLDER, "", false},
+        {"/GROUP:A\\B /DIR:C:\\OK", IDS_CANNOT_USE_GROUP, "A\\B", false},
+        {"/LOADINF:none.ini /DIR:C:\\OK", IDS_CANNOT_READ_ANSWER_FILE, dir / "none.ini", true},
+        {"/LOADINF:bad.ini", IDS_CANNOT_READ_ANSWER_FILE, dir / "bad.ini", false},
         // The file's damage is not mended by an option that would replace its value.
-        {"/LOADINF:bad.ini /GROUP:Tools", kUnreadableAnswersMessage, dir / "bad.ini", false},
+        {"/LOADINF:bad.ini /GROUP:Tools", IDS_CANNOT_READ_ANSWER_FILE, dir / "bad.ini", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);

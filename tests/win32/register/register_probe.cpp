@@ -11,14 +11,15 @@
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "register") == 0) {
-        RegisterProduct(argv[2], argv[3], LoadResourceString(21), LoadResourceString(22));
+        RegisterProduct(argv[2], argv[3], LoadResourceString(IDS_PRODUCT_EXE),
+                        LoadResourceString(IDS_DISPLAY_NAME));
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "unregister") == 0) {
         InstallPath program(argv[2]);
-        program.SetFileName(LoadResourceString(21));
+        program.SetFileName(LoadResourceString(IDS_PRODUCT_EXE));
         UnregisterAppPath(program);
-        UnregisterUninstallEntry(LoadResourceString(22));
+        UnregisterUninstallEntry(LoadResourceString(IDS_DISPLAY_NAME));
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "clean") == 0) {

@@ -19,7 +19,8 @@ class RegistrationTest : public ::testing::Test {
     void TearDown() override { RemoveProductKeys(); }
 
     static void Register(const char* directory, const char* setupFileName) {
-        RegisterProduct(directory, setupFileName, LoadResourceString(21), LoadResourceString(22));
+        RegisterProduct(directory, setupFileName, LoadResourceString(IDS_PRODUCT_EXE),
+                        LoadResourceString(IDS_DISPLAY_NAME));
     }
 };
 
@@ -38,7 +39,7 @@ TEST_F(RegistrationTest, WritesTheThreeEntriesAndRemovalLeavesTheRoot) {
     EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
 
     UnregisterAppPath("C:\\APPS\\TOOL\\mvktd.exe");
-    UnregisterUninstallEntry(LoadResourceString(22));
+    UnregisterUninstallEntry(LoadResourceString(IDS_DISPLAY_NAME));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kAppPath));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall));
     EXPECT_EQ("C:\\APPS\\TOOL", Machine("SOFTWARE\\Morvek\\Velumin", "Root"));
