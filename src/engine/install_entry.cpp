@@ -237,6 +237,28 @@ void InstallEntry::KeepForRestart(const InstallPath& existing) {
 void InstallEntry::RecordAndLink() {
     context_.log.Write(groupName_, destinationPath, header_.destinationId, installed != 0,
                        replaced != 0);
+    // What the member expanded to, for a later verify: the write count and entry CRC of the
+    // bytes that went through the output, the same for a plain file as for an archive member.
+    InstalledFile record;
+    record.destinationId = header_.destinationId;
+    record.name = destinationPath.GetFileName();
+    record.size = static_cast<std::uint32_t>(GetWriteCount());
+    record.crc = GetCrc();
+    switch (decision) {
+        case Decision::keptExisting:
+            record.state = InstalledState::kept;
+            break;
+        case Decision::replaceAtRestart:
+            record.state = InstalledState::restart;
+            break;
+        case Decision::notPlaced:
+            record.state = InstalledState::notPlaced;
+            break;
+        default:
+            record.state = InstalledState::installed;
+            break;
+    }
+    context_.log.WriteInstalledFile(record);
     if (header_.destinationId == DestinationMap::kSystemId)
         context_.services.AddSharedUse(destinationPath);
     if (context_.targets != nullptr) {

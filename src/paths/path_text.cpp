@@ -101,6 +101,17 @@ std::string RandomHexName(std::size_t length) {
     return name;
 }
 
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (os::IsLeadByte(static_cast<unsigned char>(name[i])))
+            ++i;
+        else if (name[i] == '\\' || name[i] == '/' || name[i] == ':')
+            return false;
+    }
+    return true;
+}
+
 bool IsDeviceName(const std::string& fileName) {
     // The device is named by the text before the first dot, blanks after it ignored.
     std::string base = fileName.substr(0, fileName.find('.'));

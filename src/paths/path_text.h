@@ -32,6 +32,10 @@ std::string WithBackslashes(std::string text);
 // True when the text holds a wildcard character, '*' or '?'.
 bool HasWildcards(const std::string& text);
 
+// True when `name` is a bare file name: not empty, not "." or "..", no '\', '/' or ':' (never the
+// second byte of a double-byte character).
+bool IsPlainFileName(const std::string& name);
+
 // True when the file name (without directory) names a device rather than a file: CON, PRN, AUX,
 // NUL, COM1 to COM9 or LPT1 to LPT9, in any case, with or without an extension (the system takes
 // "NUL.TXT" and "con .log" for the device too).

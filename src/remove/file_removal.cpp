@@ -1,9 +1,12 @@
 #include "remove/file_removal.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "os/os.h"
 
+#include "engine/installed_files.h"
 #include "engine/uninstall_log.h"
 #include "paths/disk_actions.h"
 #include "profile/name_case.h"
@@ -34,28 +37,27 @@ bool IsRunningProgram(const InstallPath& path) {
 
 }  // namespace
 
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (os::IsLeadByte(static_cast<unsigned char>(name[i])))
-            ++i;
-        else if (name[i] == '\\' || name[i] == '/' || name[i] == ':')
-            return false;
-    }
-    return true;
-}
-
 void FileRemoval::RemoveLoggedFiles(const FileGroupMap& groups, const ProfileSource& log) {
     struct Entry {
         std::string fileName;
         std::int16_t destinationId;
     };
     std::vector<Entry> entries;
+    std::set<std::pair<std::int16_t, std::string>> named;
     for (const auto& group : groups)
         log.ReadSection(group->name, [&](const std::string& key, const std::string& value) {
             std::string subject = "[" + group->name + "] " + key;
             entries.push_back(Entry{key, ReadLogRecord(value, subject).destinationId});
+            named.insert({entries.back().destinationId, LowerCaseName(key)});
         });
+    // A group's section keys its files by name: of two files of one name in two folders it keeps
+    // the last. The "installed files" section keys them by folder too, and names the other.
+    log.ReadSection(kInstalledFilesSection, [&](const std::string& key, const std::string& value) {
+        InstalledFile file;
+        if (ParseInstalledFile(key, value, &file) &&
+            named.insert({file.destinationId, LowerCaseName(file.name)}).second)
+            entries.push_back(Entry{file.name, file.destinationId});
+    });
     for (const Entry& entry : entries)
         RemoveLoggedFile(entry.fileName, entry.destinationId);
     actions_.RemoveProgramItems();

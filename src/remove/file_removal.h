@@ -19,6 +19,8 @@
 //   end, and the removal keeps the setup program's own files.
 // - Folders are removed only when empty, the deepest first, so that nested destinations emptied
 //   by the removal all go.
+// - A file of the log's "installed files" section that no group's section names (the other file
+//   of one name installed into two folders) is removed as a group's file is.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "paths/install_path.h"
+#include "paths/path_text.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
 #include "toolkit/run_log.h"
@@ -46,9 +49,6 @@ class RemovalActions {
 // The destination id of the System directory, whose files are counted instead of deleted.
 constexpr std::int16_t kSharedFilesDestination = DestinationMap::kSystemId;
 
-// True when `name` is a bare file name: not empty, not "." or "..", no '\', '/' or ':'.
-bool IsPlainFileName(const std::string& name);
-
 class FileRemoval {
   public:
     // What the removal does to each file and folder is told to `log`.
@@ -57,9 +57,11 @@ class FileRemoval {
         : destinations_(destinations), actions_(actions), log_(log) {}
 
     // Every group's files in the order of the table (every group counts, selected or not), each
-    // group's in the order of its section (a missing section gives none), then the program
-    // items. Every record is read before the first file goes: a damaged one (a destination
-    // beyond 16 bits) throws CInstallProfileException and nothing is deleted.
+    // group's in the order of its section (a missing section gives none), then the files of the
+    // "installed files" section that no group's section named (the other file of one name
+    // installed into two folders), then the program items. Every record is read before the first
+    // file goes: a damaged one (a destination beyond 16 bits) throws CInstallProfileException and
+    // nothing is deleted.
     void RemoveLoggedFiles(const FileGroupMap& groups, const ProfileSource& log);
     // One logged file: counted down in the System directory, deleted anywhere else.
     void RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId);

@@ -2,7 +2,9 @@
 // and that no temporary file outlives its member.
 #include <gtest/gtest.h>
 
+#include "archive/entry_crc.h"
 #include "engine/install_entry.h"
+#include "engine/installed_files.h"
 #include "engine_fixture.h"
 #include "os/os.h"
 #include "paths/disk_actions.h"
@@ -42,7 +44,8 @@ struct DecisionCase {
     std::vector<std::string> expectedFiles;  // in APP (a kept temporary file shows as "?")
     int expectedNotInstalled;
     bool expectedRestart;
-    const char* expectedLine;  // the run log's line for the member, up to the path
+    const char* expectedLine;      // the run log's line for the member, up to the path
+    InstalledState expectedState;  // of its "installed files" record
 };
 
 TEST_F(DecisionTest, MemberDecisions) {
@@ -57,7 +60,8 @@ TEST_F(DecisionTest, MemberDecisions) {
          {"TOOL.DLL"},
          0,
          false,
-         "installed "},
+         "installed ",
+         InstalledState::installed},
         {"existing copy newer",
          true,
          false,
@@ -68,7 +72,8 @@ TEST_F(DecisionTest, MemberDecisions) {
          {"TOOL.DLL"},
          0,
          false,
-         "kept "},
+         "kept ",
+         InstalledState::kept},
         {"existing copy older",
          true,
          true,
@@ -79,7 +84,8 @@ TEST_F(DecisionTest, MemberDecisions) {
          {"TOOL.DLL"},
          0,
          false,
-         "replaced "},
+         "replaced ",
+         InstalledState::installed},
         {"older copy in use, replaced at restart",
          true,
          true,
@@ -90,7 +96,8 @@ TEST_F(DecisionTest, MemberDecisions) {
          {"?", "TOOL.DLL"},
          0,
          true,
-         "scheduled for replacement at restart: "},
+         "scheduled for replacement at restart: ",
+         InstalledState::restart},
         {"older copy in use, no restart replacement",
          true,
          true,
@@ -101,7 +108,8 @@ TEST_F(DecisionTest, MemberDecisions) {
          {"TOOL.DLL"},
          1,
          false,
-         "not installed "},
+         "not installed ",
+         InstalledState::notPlaced},
     };
     int number = 0;
     for (const DecisionCase& c : cases) {
@@ -132,6 +140,13 @@ TEST_F(DecisionTest, MemberDecisions) {
         runLog.lines.clear();
         EXPECT_EQ(dir.ReadFile(app + "TOOL.DLL"), c.expectedContent);
         EXPECT_EQ(LogRecord(section, "TOOL.DLL"), c.expectedLog);
+        // What the member expanded to, whatever became of it.
+        InstalledFile record;
+        ASSERT_TRUE(ParseInstalledFile("0\\TOOL.DLL",
+                                       LogRecord(kInstalledFilesSection, "0\\TOOL.DLL"), &record));
+        EXPECT_EQ(record.size, kNew.size());
+        EXPECT_EQ(record.crc, UpdateEntryCrc(0, kNew.data(), kNew.size()));
+        EXPECT_EQ(record.state, c.expectedState);
         if (c.existing) {
             ASSERT_EQ(services.compared.size(), 1u);
             EXPECT_EQ(services.compared[0], dir / (app + "TOOL.DLL"));

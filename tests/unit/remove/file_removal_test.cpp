@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/installed_files.h"
 #include "engine/uninstall_log.h"
+#include "engine/uninstall_log_writer.h"
 #include "errors/setup_exceptions.h"
 #include "os/os.h"
 #include "remove/file_removal.h"
@@ -111,6 +113,44 @@ TEST_F(FileRemovalTest, MissingFilesAndMissingSectionsAreSkippedQuietly) {
     EXPECT_EQ(actions.calls,
               (std::vector<std::string>{"show " + (dir / "PROD\\NEVER.TXT"),
                                         "show " + (dir / "PROD\\LAST.TXT"), "items"}));
+}
+
+TEST_F(FileRemovalTest, BothFilesOfOneNameInTwoFoldersGo) {
+    AddGroup(groups, "Program", true);
+    dir.WriteFile("PROD\\README.TXT", "main");
+    dir.WriteFile("PROD\\DATA\\README.TXT", "data");
+    dir.WriteFile("PROD\\TOOL.EXE", "x");
+    {
+        // As the copy records them: the group's section keeps one README.TXT, the last.
+        UninstallLogWriter writer{log};
+        const struct {
+            const char* file;
+            int destination;
+        } installed[] = {
+            {"PROD\\README.TXT", 0}, {"PROD\\TOOL.EXE", 0}, {"PROD\\DATA\\README.TXT", 1}};
+        for (const auto& file : installed) {
+            InstallPath path(dir / file.file);
+            writer.Write("Program", path, file.destination, true, false);
+            InstalledFile record;
+            record.destinationId = static_cast<std::int16_t>(file.destination);
+            record.name = path.GetFileName();
+            writer.WriteInstalledFile(record);
+        }
+    }
+
+    FileRemoval(destinations, actions).RemoveLoggedFiles(groups, log);
+
+    EXPECT_FALSE(dir.HostExists("PROD\\README.TXT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\DATA\\README.TXT"));
+    EXPECT_FALSE(dir.HostExists("PROD\\TOOL.EXE"));
+    // Each file is dealt with once: the group's records first, then the one only the new
+    // section names.
+    EXPECT_EQ(actions.calls, (std::vector<std::string>{
+                                 "show " + (dir / "PROD\\DATA\\README.TXT"),
+                                 "show " + (dir / "PROD\\TOOL.EXE"),
+                                 "show " + (dir / "PROD\\README.TXT"),
+                                 "items",
+                             }));
 }
 
 TEST_F(FileRemovalTest, SecondRemovalOnlyCountsSharedFilesAgain) {

@@ -1,0 +1,99 @@
+#include "engine/installed_files.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "profile/name_case.h"
+#include "profile/profile_section.h"
+
+const char kInstalledFilesSection[] = "installed files";
+
+namespace {
+
+struct StateName {
+    InstalledState state;
+    const char* name;
+};
+
+const StateName kStateNames[] = {
+    {InstalledState::installed, "installed"},
+    {InstalledState::kept, "kept"},
+    {InstalledState::restart, "restart"},
+    {InstalledState::notPlaced, "not placed"},
+};
+
+// The whole text as a number of `base` within [low, high]; false for anything else (empty, a sign
+// where none belongs, trailing text, out of range).
+bool ParseWhole(const std::string& text, int base, long long low, long long high,
+                long long* value) {
+    if (text.empty() || text.size() > 12) return false;
+    for (char c : text) {
+        bool digit = base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                : (c >= '0' && c <= '9') || c == '-';
+        if (!digit) return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long long parsed = std::strtoll(text.c_str(), &end, base);
+    if (errno != 0 || end != text.c_str() + text.size() || parsed < low || parsed > high)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+}  // namespace
+
+std::string InstalledFileKey(int destinationId, const std::string& name) {
+    return std::to_string(static_cast<std::int16_t>(destinationId)) + "\\" + name;
+}
+
+std::string InstalledFileValue(const InstalledFile& file) {
+    const char* state = "installed";
+    for (const StateName& entry : kStateNames)
+        if (entry.state == file.state) state = entry.name;
+    char text[64];
+    std::snprintf(text, sizeof text, "%lu|%08lX|%s", static_cast<unsigned long>(file.size),
+                  static_cast<unsigned long>(file.crc), state);
+    return text;
+}
+
+bool ParseInstalledFile(const std::string& key, const std::string& value, InstalledFile* file) {
+    std::size_t separator = key.find('\\');
+    if (separator == std::string::npos || separator + 1 >= key.size()) return false;
+    long long id = 0;
+    if (!ParseWhole(key.substr(0, separator), 10, INT16_MIN, INT16_MAX, &id)) return false;
+    std::size_t first = value.find('|');
+    std::size_t second = first == std::string::npos ? first : value.find('|', first + 1);
+    if (second == std::string::npos) return false;
+    long long size = 0, crc = 0;
+    if (!ParseWhole(value.substr(0, first), 10, 0, UINT32_MAX, &size)) return false;
+    // Eight digits exactly: a CRC cut short would still read as a number.
+    std::string crcText = value.substr(first + 1, second - first - 1);
+    if (crcText.size() != 8 || !ParseWhole(crcText, 16, 0, UINT32_MAX, &crc)) return false;
+    std::string stateText = LowerCaseName(value.substr(second + 1));
+    const StateName* state = nullptr;
+    for (const StateName& entry : kStateNames)
+        if (stateText == entry.name) state = &entry;
+    if (state == nullptr) return false;
+    file->destinationId = static_cast<std::int16_t>(id);
+    file->name = key.substr(separator + 1);
+    file->size = static_cast<std::uint32_t>(size);
+    file->crc = static_cast<std::uint32_t>(crc);
+    file->state = state->state;
+    return true;
+}
+
+InstalledFileRecords ReadInstalledFiles(const InstallPath& logPath) {
+    InstalledFileRecords records;
+    ReadSectionRecords(logPath, kInstalledFilesSection,
+                       [&records](const std::string& key, const std::string& value) {
+                           InstalledFile file;
+                           if (ParseInstalledFile(key, value, &file))
+                               records.files.push_back(file);
+                           else
+                               ++records.unreadable;
+                       });
+    return records;
+}
