@@ -19,12 +19,20 @@ const PageStep kRemovalSteps[] = {
     {kNotInstalledPage, kEndOfRun},
 };
 
+const PageStep kVerifySteps[] = {
+    {IDD_READ_SETUP_INFO, IDD_VERIFY},
+    {IDD_VERIFY, kEndOfRun},
+    {kNotInstalledPage, kEndOfRun},
+};
+
 }  // namespace
 
 const PageSequence kInstallPages = {IDD_WELCOME, kInstallSteps,
                                     sizeof kInstallSteps / sizeof *kInstallSteps, false};
 const PageSequence kRemovalPages = {IDD_REMOVE_CONFIRM, kRemovalSteps,
                                     sizeof kRemovalSteps / sizeof *kRemovalSteps, true};
+const PageSequence kVerifyPages = {IDD_READ_SETUP_INFO, kVerifySteps,
+                                   sizeof kVerifySteps / sizeof *kVerifySteps, false, true};
 
 int PageSequence::NextId(int id) const {
     for (std::size_t i = 0; i < count; ++i)

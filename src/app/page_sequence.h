@@ -4,6 +4,7 @@
 //            106 Program Manager group, 108 copy, 1549 registering, 115 complete
 //   removal: 1545 confirm, 114 reading the uninstall log, 1546 removing, 1550 unregistering,
 //            1547 removed
+//   verify:  114 reading the uninstall log, 1551 verify
 //
 // Both runs hold page 116 ("not properly installed"), where an abandoned run goes; -1 ends the
 // run. The sequence of a run is chosen once, from option U, when the run starts.
@@ -27,6 +28,8 @@ struct PageSequence {
     // The removal run: it reads the uninstall log as its profile and starts the outside
     // uninstaller at exit.
     bool removal;
+    // The verify run: it reads the uninstall log as its profile and changes nothing.
+    bool verify = false;
 
     // The page that follows `id` in this run; kNoPage when the run has no page `id`.
     int NextId(int id) const;
@@ -38,3 +41,4 @@ constexpr int kNotInstalledPage = IDD_NOT_INSTALLED;
 
 extern const PageSequence kInstallPages;
 extern const PageSequence kRemovalPages;
+extern const PageSequence kVerifyPages;

@@ -25,6 +25,8 @@ const char* OutcomeText(RunOutcome outcome) {
             return "destination could not be written";
         case RunOutcome::anotherSetupRunning:
             return "another setup was running";
+        case RunOutcome::differencesFound:
+            return "completed, installed files are missing or changed";
     }
     return "unknown";
 }

@@ -22,6 +22,8 @@ enum class RunOutcome : int {
     writeFailed = 8,      // a destination file or folder could not be written (disk full, denied)
     // Another setup program was running (an install or a removal): this one did nothing.
     anotherSetupRunning = 9,
+    // A verify (option V) went to its end and found installed files missing or changed.
+    differencesFound = 10,
 };
 
 inline int ExitCodeOf(RunOutcome outcome) {

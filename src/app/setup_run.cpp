@@ -75,6 +75,7 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
     }
     notifyThread_ = options.notifyThread;
     if (options.removeMode) pages_ = &kRemovalPages;
+    if (options.verifyMode) pages_ = &kVerifyPages;
     if (options.batchMode) batchMode_ = true;
     if (options.ignoreConditions) ignoreConditions_ = true;
     if (options.quietMode) quietMode_ = true;
@@ -91,7 +92,7 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
 }
 
 int SetupRun::Start() {
-    if (RemoveMode()) *profilePath_ = logPath_->Text();
+    if (RemoveMode() || VerifyMode()) *profilePath_ = logPath_->Text();
     RunLog& log = Log();
     if (!refusedDirectory_.empty()) {
         log.Note("error: the folder of option D cannot be used, its paths are too long: %s",
@@ -101,8 +102,10 @@ int SetupRun::Start() {
         return kNotInstalledPage;
     }
     log.Note("%s run: profile %s, source folder %s, uninstall log %s",
-             RemoveMode() ? "removal" : "install", profilePath_->Text().c_str(),
-             sourcePath_->Text().c_str(), logPath_->Text().c_str());
+             VerifyMode()   ? "verify"
+             : RemoveMode() ? "removal"
+                            : "install",
+             profilePath_->Text().c_str(), sourcePath_->Text().c_str(), logPath_->Text().c_str());
     return pages_->firstId;
 }
 
@@ -112,9 +115,11 @@ void SetupRun::OpenRunLog(const char* commandText) {
     log_->Note("%s started, command line: %s", setupTitle_.c_str(),
                commandText != nullptr ? commandText : "");
     log_->Note("options: %s, batch %s, quiet %s, ignore conditions %s, notify thread %u",
-               RemoveMode() ? "remove" : "install", batchMode_ ? "yes" : "no",
-               quietMode_ ? "yes" : "no", ignoreConditions_ ? "yes" : "no",
-               static_cast<unsigned>(notifyThread_));
+               VerifyMode()   ? "verify"
+               : RemoveMode() ? "remove"
+                              : "install",
+               batchMode_ ? "yes" : "no", quietMode_ ? "yes" : "no",
+               ignoreConditions_ ? "yes" : "no", static_cast<unsigned>(notifyThread_));
 }
 
 RunLog& SetupRun::Log() const {
@@ -387,5 +392,6 @@ RunOutcome SetupRun::Outcome(bool started, int lastPageId) const {
     if (!started) return RunOutcome::notStarted;
     if (aborted_ || lastPageId == kNotInstalledPage)
         return undoAtRestart_ ? RunOutcome::restartNeeded : stopReason_;
+    if (differences_ > 0) return RunOutcome::differencesFound;
     return CompletedOutcome(filesNotInstalled_, restartNeeded_);
 }

@@ -53,12 +53,14 @@ class SetupRun {
     // the thread told at exit, U makes this a removal run (the only place U is read), B batch
     // mode, I ignores unmet install conditions, Q quiet (and batch) mode, L the run log's file.
     void ApplyCommandLine(const char* commandText);
-    // The page sequence of this run: the install's, or the removal's after option U.
+    // The page sequence of this run: the install's, the removal's after option U, or the
+    // verify's after option V (which outweighs U: a verify changes nothing).
     const PageSequence& Pages() const { return *pages_; }
     bool RemoveMode() const { return pages_->removal; }
-    // Starts the run: a removal run reads the uninstall log as its profile. Returns the first
-    // page (102, or 1545 for a removal), or page 116 with the run aborted when the folder of
-    // option D could not be taken (RefusedDirectory).
+    bool VerifyMode() const { return pages_->verify; }
+    // Starts the run: a removal or verify run reads the uninstall log as its profile. Returns the
+    // first page (102, 1545 for a removal, 114 for a verify), or page 116 with the run aborted
+    // when the folder of option D could not be taken (RefusedDirectory).
     int Start();
     // The value of option D when its folder, or the profile in it, would not fit a path; empty
     // otherwise.
@@ -133,6 +135,8 @@ class SetupRun {
     void NoteFileNotInstalled() { ++filesNotInstalled_; }
     // Files or folders of the run are left to the system to delete or replace at its next start.
     void NoteRestartNeeded() { restartNeeded_ = true; }
+    // A verify found `count` installed files missing or changed.
+    void NoteDifferences(int count) { differences_ += count; }
     // What the copy reports when it ends: the files it left out, a restart it needs, the source
     // folder as its search left it, and why it stopped (the run is then aborted).
     void NoteCopyEnded(const CopyResult& result);
@@ -154,7 +158,8 @@ class SetupRun {
 
     // How the run ended: notStarted when it never started; when it was aborted or ended on page
     // 116 the stop reason noted (failed when none was), or restartNeeded when its undo waits for
-    // the next start; otherwise CompletedOutcome.
+    // the next start; a verify that found differences differencesFound; otherwise
+    // CompletedOutcome.
     RunOutcome Outcome(bool started, int lastPageId) const;
     int ExitCode(bool started, int lastPageId) const {
         return ExitCodeOf(Outcome(started, lastPageId));
@@ -233,6 +238,7 @@ class SetupRun {
     std::string chosenFolder_;
     std::unique_ptr<JournalWriter> journal_;
     bool undoAtRestart_ = false;
+    int differences_ = 0;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
     std::string refusedDirectory_;

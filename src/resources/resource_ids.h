@@ -26,6 +26,7 @@
 #define IDD_REMOVED 1547
 #define IDD_REGISTERING 1549
 #define IDD_UNREGISTERING 1550
+#define IDD_VERIFY 1551
 
 // Controls of the pages.
 #define IDC_STATIC_TEXT -1
@@ -47,6 +48,9 @@
 #define IDC_UNMET_REQUIREMENTS 1029
 #define IDC_REMOVING_PATH 1031
 #define IDC_RESTART_TEXT 1032
+#define IDC_VERIFY_SUMMARY 1033
+#define IDC_VERIFY_LIST 1034
+#define IDC_VERIFY_NOTE 1035
 
 // Controls of the directory browse template (the common dialog's own ids where it has them).
 #define IDC_BROWSE_HELP 1038

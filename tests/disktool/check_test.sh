@@ -114,6 +114,19 @@ for row in "${cases[@]}"; do
         fail "$name: no summary: $(cat check.log)"
 done
 
+# One name installed by one group into two folders: sound for this setup, whose log keeps both,
+# but a warning, since an older setup's log keeps one of them.
+rm -rf copy
+cp -r built copy
+chmod -R u+w copy
+(cd copy && cp "$readme" "DISK0$readme_disk/NUMBERS.TXT" &&
+    sed -i "s/^readme.txt=/NUMBERS.TXT=8|0|1|$readme_disk|1|\nreadme.txt=/" $profile) ||
+    fail "same name: the change failed"
+check copy
+[ $status = 0 ] || fail "same name in two folders: exit $status: $(cat check.log)"
+grep -qE '^warning: .*group Program installs (NUMBERS.TXT|numbers.txt) into destinations (0 and 1|1 and 0); an uninstall log of an older setup keeps one' check.log ||
+    fail "same name in two folders: no warning in: $(cat check.log)"
+
 # The hand-written set damaged: its CRC-0 member is never reported, its checked ones are.
 cp -r hand hand-damaged
 flip hand-damaged/DISK02/HAND.AR2 400

@@ -324,6 +324,7 @@ fs::path SetCheck::Locate(const std::string& name, int number, int* onDiskette) 
 
 void SetCheck::CheckSourceFile(const SourceFile& file) {
     ++files_;
+    currentGroup_ = file.group != nullptr ? file.group->name : std::string();
     if (file.disketteNumber <= 0) {
         Problem(file.name, 0, "its record names no diskette (field 3 is 0)");
         return;
@@ -452,10 +453,22 @@ void SetCheck::Installs(const std::string& where, int diskette, int id, const st
         resolved_ ? AsciiUpper(destination->GetPath()) : "#" + std::to_string(id);
     std::string key = directory + "|" + AsciiUpper(fileName);
     auto [at, fresh] = placed_.emplace(key, member.empty() ? where : where + " (" + member + ")");
-    if (!fresh)
+    if (!fresh) {
         Problem(where, diskette,
                 prefix + "installs " + fileName + " into destination " + std::to_string(id) +
                     ", where " + at->second + " puts a file of that name too");
+        return;
+    }
+    // A group's section of the uninstall log keys its files by name: a setup that knows no other
+    // record keeps one of the two, and its removal leaves the other behind.
+    auto [other, first] =
+        groupNames_.emplace(AsciiLower(currentGroup_) + "|" + AsciiLower(fileName), id);
+    if (!first && other->second != id)
+        PrintLine(stdout,
+                  "warning: %s: group %s installs %s into destinations %d and %d; an uninstall "
+                  "log of an older setup keeps one, and its removal leaves the other behind\n",
+                  PrintableName(where).c_str(), PrintableName(currentGroup_).c_str(),
+                  PrintableName(fileName).c_str(), other->second, id);
 }
 
 void SetCheck::CheckTargets() {

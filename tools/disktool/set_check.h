@@ -94,6 +94,8 @@ class SetCheck {
     bool unreadArchive_ = false;  // an archive could not be read to its end
     std::map<std::string, std::string> placed_;  // directory + name -> the file that put it there
     std::set<std::string> installedNames_;       // lower-cased file names the install puts down
+    std::string currentGroup_;                   // the group of the source file being checked
+    std::map<std::string, int> groupNames_;      // group + lower-cased name -> first destination
     std::unique_ptr<ProgressBar> progress_;
     int problems_ = 0;
     int files_ = 0;

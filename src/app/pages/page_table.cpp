@@ -28,6 +28,7 @@ const PageEntry kPages[] = {
     {IDD_REMOVING, &CreateRemovingPage},
     {IDD_UNREGISTERING, &CreateUnregisteringPage},
     {IDD_REMOVED, &CreateRemovedPage},
+    {IDD_VERIFY, &CreateVerifyPage},
 };
 
 }  // namespace

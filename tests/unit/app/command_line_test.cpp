@@ -147,6 +147,7 @@ TEST(ApplyOptions, OptionTable) {
         bool remove, batch, ignore;
         bool quiet = false, hasLog = false;
         const char* logFile = "";
+        bool verify = false;
     } cases[] = {
         {"", false, "", 0, false, false, false},
         {"/D:B:\\DISK1 /B", true, "B:\\DISK1", 0, false, true, false},
@@ -178,6 +179,10 @@ TEST(ApplyOptions, OptionTable) {
         {"/L:C:\\MY LOG.TXT", false, "", 0, false, false, false, false, true, "C:\\MY"},
         {"/U /Q /L:C:\\OUT.LOG /D:A:\\", true, "A:\\", 0, true, true, false, true, true,
          "C:\\OUT.LOG"},
+        // V verifies, with any value; v is not V.
+        {"/V", false, "", 0, false, false, false, false, false, "", true},
+        {"/V:x /Q", false, "", 0, false, true, false, true, false, "", true},
+        {"/v", false, "", 0, false, false, false, false, false, "", false},
     };
     for (const Case& c : cases) {
         ParsedOptions options = ApplyOptions(CommandLine(c.text));
@@ -190,6 +195,7 @@ TEST(ApplyOptions, OptionTable) {
         EXPECT_EQ(options.quietMode, c.quiet) << c.text;
         EXPECT_EQ(options.hasLogFile, c.hasLog) << c.text;
         EXPECT_EQ(options.logFile, c.logFile) << c.text;
+        EXPECT_EQ(options.verifyMode, c.verify) << c.text;
     }
 }
 

@@ -134,6 +134,13 @@ TEST(SetupRun, EachRunHasItsOwnPageOrderAndBothEndOnPage116AfterAnAbandonedRun) 
         EXPECT_FALSE(kInstallPages.Contains(id)) << id;
     for (int id : {102, 1537, 104, 106, 108, 1549, 115})
         EXPECT_FALSE(kRemovalPages.Contains(id)) << id;
+    // A verify reads the log and checks; it reaches no page that changes anything.
+    EXPECT_EQ(Walk(kVerifyPages), (std::vector<int>{114, 1551}));
+    EXPECT_EQ(kVerifyPages.NextId(kNotInstalledPage), kEndOfRun);
+    for (int id : {1545, 1546, 1550, 1547, 102, 1537, 104, 106, 108, 1549, 115})
+        EXPECT_FALSE(kVerifyPages.Contains(id)) << id;
+    EXPECT_FALSE(kInstallPages.Contains(1551));
+    EXPECT_FALSE(kRemovalPages.Contains(1551));
 }
 
 TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
@@ -147,6 +154,9 @@ TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
         {"/B /I", 102, false},
         {"/U", 1545, true},
         {"/U /D:X:\\", 1545, true},
+        {"/V", 114, true},
+        // A verify changes nothing: it outweighs the removal.
+        {"/U /V", 114, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -273,6 +283,7 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
         int notInstalled;
         bool restart;
         int expected;
+        int differences = 0;  // files a verify found missing or changed
     };
     const Case cases[] = {
         {"install completed", true, false, 115, {}, 0, false, 0},
@@ -303,6 +314,16 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
          0},
         {"never started", false, false, 0, {}, 0, false, 2},
         {"never started, aborted", false, true, 116, {RunOutcome::cancelled}, 0, false, 2},
+        {"verify found differences", true, false, 1551, {}, 0, false, 10, 3},
+        {"verify stopped by damage of the log",
+         true,
+         true,
+         116,
+         {RunOutcome::damagedMedia},
+         0,
+         false,
+         7,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +334,7 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
         for (int i = 0; i < c.notInstalled; ++i)
             run.NoteFileNotInstalled();
         if (c.restart) run.NoteRestartNeeded();
+        run.NoteDifferences(c.differences);
         EXPECT_EQ(run.ExitCode(c.started, c.lastPage), c.expected);
         EXPECT_EQ(ExitCodeOf(run.Outcome(c.started, c.lastPage)), c.expected);
     }
