@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "os/os.h"
+#include "profile/ini_document.h"
 #include "profile/name_case.h"
-#include "profile/profile_section.h"
 
 const char kInstalledFilesSection[] = "installed files";
 
@@ -41,6 +42,24 @@ bool ParseWhole(const std::string& text, int base, long long low, long long high
         return false;
     *value = parsed;
     return true;
+}
+
+bool ReadWholeFile(const InstallPath& path, std::string* text) {
+    os::ErrorCode error = 0;
+    os::FileHandle file = os::OpenFile(path, os::OpenMode::ReadShared, &error);
+    if (file == os::kNoFile) return false;
+    char block[16384];
+    bool ok = true;
+    for (;;) {
+        long got = os::ReadFile(file, block, sizeof block, &error);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        text->append(block, static_cast<std::size_t>(got));
+    }
+    os::CloseFile(file, &error);
+    return ok;
 }
 
 }  // namespace
@@ -86,14 +105,19 @@ bool ParseInstalledFile(const std::string& key, const std::string& value, Instal
 }
 
 InstalledFileRecords ReadInstalledFiles(const InstallPath& logPath) {
+    // The log is read once and its section walked in memory: through the platform's profile
+    // calls, one per key, the reading would cost more than the check of the files.
     InstalledFileRecords records;
-    ReadSectionRecords(logPath, kInstalledFilesSection,
-                       [&records](const std::string& key, const std::string& value) {
-                           InstalledFile file;
-                           if (ParseInstalledFile(key, value, &file))
-                               records.files.push_back(file);
-                           else
-                               ++records.unreadable;
-                       });
+    std::string text;
+    if (!ReadWholeFile(logPath, &text)) return records;
+    IniDocument document(text);
+    for (const std::string& key : document.KeyNames(kInstalledFilesSection)) {
+        const std::string* value = document.FindValue(kInstalledFilesSection, key);
+        InstalledFile file;
+        if (value != nullptr && ParseInstalledFile(key, *value, &file))
+            records.files.push_back(file);
+        else
+            ++records.unreadable;
+    }
     return records;
 }
