@@ -155,6 +155,8 @@ void SetupRun::LogOutcome(bool started, int lastPageId) const {
 OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
                                               const std::string& currentDirectory) {
     RunLog& log = Log();
+    // A verify installs nothing: it has no folder or group to take.
+    if (VerifyMode()) return OptionRefusal();
     if (RemoveMode()) {
         if (hasInstallFolderOption_ || hasGroupOption_ || hasLoadAnswers_ ||
             !saveAnswersFile_.empty())
@@ -212,7 +214,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
 
 bool SetupRun::SaveAnswers(IniFile& ini, const std::string& currentDirectory,
                            RunOutcome outcome) const {
-    if (saveAnswersFile_.empty() || RemoveMode()) return true;
+    if (saveAnswersFile_.empty() || RemoveMode() || VerifyMode()) return true;
     if (outcome != RunOutcome::completed && outcome != RunOutcome::someFilesNotInstalled &&
         outcome != RunOutcome::restartNeeded)
         return true;
@@ -260,7 +262,7 @@ void SetupRun::ReadProgramGroupFrom(const ProfileSource& log) {
 }
 
 ProfileSource SetupRun::ProfileToRead() {
-    if (!RemoveMode()) return ProfileSource(*profilePath_);
+    if (!RemoveMode() && !VerifyMode()) return ProfileSource(*profilePath_);
     // A log of many records is walked in memory, not asked of the platform key by key.
     if (!logText_) logText_ = ProfileText::Read(*profilePath_);
     return ProfileSource(*logText_);

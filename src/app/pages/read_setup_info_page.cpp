@@ -30,9 +30,9 @@ int ReadSetupInfoPage::DoWork() {
     PumpMessages();
     run.Targets().Load(profile);
     PumpMessages();
-    // The log's group sections hold installed-file records, not source files: a removal reads
-    // them itself.
-    if (!run.RemoveMode()) run.SourceFiles().Load(profile, run.Groups());
+    // The log's group sections hold installed-file records, not source files: a removal and a
+    // verify read them themselves.
+    if (!run.RemoveMode() && !run.VerifyMode()) run.SourceFiles().Load(profile, run.Groups());
     PumpMessages();
     run.Diskettes().Load(profile);
     PumpMessages();

@@ -42,7 +42,9 @@ bool SetupApp::InitInstance() {
     const std::string ownRunLog = run.LogFile().empty()
                                       ? std::string()
                                       : FullProgramPath(run.LogFile(), os::CurrentDirectory());
-    const std::string description = std::string(run.RemoveMode() ? "the removal" : "the install") +
+    const std::string description = std::string(run.VerifyMode()   ? "the verify"
+                                                : run.RemoveMode() ? "the removal"
+                                                                   : "the install") +
                                     " started from " + os::ModuleFileName() + " (process " +
                                     std::to_string(GetCurrentProcessId()) + ")";
     if (!lock_.Acquire(description, ownRunLog)) {
