@@ -11,6 +11,10 @@
 #   one       one 4 KiB file (stored): the fixed cost, against xcopy of that one file
 #   m100      100 files of 4 KiB, m1000 1,000 files of 4 KiB (stored): the cost per member
 #   big64     one 64 MiB file, big256 one 256 MiB file (stored and zlib): the cost per MiB
+#   verify    setup.exe /V /Q over the installed corpus, against crcpass.exe reading the same
+#             files once with a CRC-32 (the two run one after the other in every round); each
+#             also without files (a log of the tables only, an empty folder), so that the
+#             check's own cost is the difference
 #
 # usage: bench/install/install-bench.sh [-s MIB] [-r ROUNDS] [-q] [-o OTHER-SETUP.EXE]
 #   -q: the corpus only; -o: a second setup program (another build) installs every product too,
@@ -36,9 +40,10 @@ done
 WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
 SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
 KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
+CRCPASS=$WINDOWS_BUILD/tests/wine/crcpass.exe
 DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/native}/tools/disktool/disktool
-[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] ||
-    { echo "build setup and keepdesk (Windows) and disktool (native) first" >&2; exit 2; }
+[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] && [ -f "$CRCPASS" ] ||
+    { echo "build setup, keepdesk and crcpass (Windows) and disktool (native) first" >&2; exit 2; }
 
 WORK=$(mktemp -d /tmp/install-bench.XXXXXX)
 CORPUS=$WORK/corpus
@@ -55,6 +60,7 @@ XVFB=$!
 export DISPLAY=:$(ps -o args= -p "$XVFB" | awk '{print substr($2, 2)}')
 sleep 1
 cp "$KEEPDESK" "$DRIVE_C/keepdesk.exe"
+cp "$CRCPASS" "$DRIVE_C/crcpass.exe"
 wine_keep_alive 'C:\keepdesk.exe'
 
 # make_product NAME METHOD FOLDER: a set of every file below FOLDER (one archive, one diskette),
@@ -102,9 +108,13 @@ seconds() { date +%s.%N; }
 # timed NAME COMMAND...: one wall time of COMMAND (the target folders and the log removed first),
 # appended to $WORK/times.NAME.
 timed() {
+    rm -rf "$DRIVE_C/BENCH" "$DRIVE_C/COPY" "$DRIVE_C/windows/mvktd.log"
+    measured "$@"
+}
+# measured NAME COMMAND...: as timed, on what the runs before it left.
+measured() {
     local name=$1 start end
     shift
-    rm -rf "$DRIVE_C/BENCH" "$DRIVE_C/COPY" "$DRIVE_C/windows/mvktd.log"
     sync
     start=$(seconds)
     "$@" >/dev/null 2>&1 </dev/null || { echo "$name failed" >&2; exit 1; }
@@ -123,10 +133,26 @@ install_of() {
     check "install $1-$2 (other)" "$3" BENCH
 }
 
+# verify_of NAME: the product just installed from its stored set, read once by crcpass and then
+# checked by the setup's verify (which must find it intact).
+verify_of() {
+    measured "crc-$1" wine 'C:\crcpass.exe' 'C:\BENCH'
+    measured "verify-$1" wine "C:\\SRC-$1-stored\\DISK01\\setup.exe" /V /Q
+    # The same log without the files' records: the tables are read, no file is checked.
+    tr -d '\r' <"$DRIVE_C/windows/mvktd.log" |
+        awk '/^\[/ { skip = ($0 == "[Bench]" || $0 == "[installed files]") } !skip' \
+            >"$WORK/tables.log"
+    cp "$WORK/tables.log" "$DRIVE_C/windows/mvktd.log"
+    mkdir -p "$DRIVE_C/EMPTY"
+    measured "crc-none" wine 'C:\crcpass.exe' 'C:\EMPTY'
+    measured "verify-none" wine "C:\\SRC-$1-stored\\DISK01\\setup.exe" /V /Q
+}
+
 for _ in $(seq 1 "$ROUNDS"); do
     xcopy_of corpus "$CORPUS/tree"
     install_of corpus zlib "$CORPUS/tree"
     install_of corpus stored "$CORPUS/tree"
+    [ -z "$OTHER" ] && verify_of corpus
     [ "$QUICK" = 1 ] && continue
     xcopy_of one "$WORK/one"
     install_of one stored "$WORK/one"
@@ -163,6 +189,15 @@ report() {
         "$(ratio corpus-zlib$o xcopy-corpus)" "$(list corpus-zlib$o)"
     printf 'corpus, install stored     median %6.3f s  ratio %.3f  runs: %s\n' "$(med corpus-stored$o)" \
         "$(ratio corpus-stored$o xcopy-corpus)" "$(list corpus-stored$o)"
+    if [ -z "$o" ] && [ -z "$OTHER" ]; then
+        printf 'corpus, verify /V /Q       median %6.3f s  against crcpass %.3f s: ratio %.3f  runs: %s\n' \
+            "$(med verify-corpus)" "$(med crc-corpus)" "$(ratio verify-corpus crc-corpus)" \
+            "$(list verify-corpus)"
+        printf 'corpus, verify less a verify without files %.3f s, crcpass less one of an empty folder %.3f s: ratio %.3f (medians of rounds)\n' \
+            "$(slope verify-none verify-corpus 1)" "$(slope crc-none crc-corpus 1)" \
+            "$(paste "$WORK/times.verify-corpus" "$WORK/times.verify-none" "$WORK/times.crc-corpus" "$WORK/times.crc-none" |
+                awk '{print ($1 - $2) / ($3 - $4)}' | median)"
+    fi
     [ "$QUICK" = 1 ] && return
     printf 'fixed: one 4 KiB file      install %.3f s, xcopy %.3f s, difference %.3f s (median of rounds)\n' \
         "$(med one-stored$o)" "$(med xcopy-one)" \
