@@ -6,14 +6,8 @@
 #include "register/program_manager.h"
 #include "profile/target_map.h"
 #include "resources/resource_ids.h"
+#include "resources/string_ids.h"
 #include "toolkit/win32/win_app.h"
-
-namespace {
-
-// "Invalid path."
-const UINT kInvalidPathText = 24592;
-
-}  // namespace
 
 const CRuntimeClass SelectGroupPage::runtimeClass = {"SelectGroupPage", &InstallPage::runtimeClass};
 
@@ -62,7 +56,7 @@ void SelectGroupPage::OnOK() {
         GetListSelectionText(m_hWnd, IDC_GROUP_LIST, name);
     // A name that would make the group's folder outside the shell's own: another is asked for.
     if (!IsUsableItemName(name)) {
-        AfxMessageBox(kInvalidPathText, MB_OK);
+        AfxMessageBox(IDS_BAD_PATH, MB_OK);
         return;
     }
     // In batch mode the edit stays empty: SetProgramGroup then keeps the default group name.
