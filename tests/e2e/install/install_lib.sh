@@ -59,10 +59,12 @@ reg_value() {
 reg_key_exists() { wine reg query "$1" >/dev/null 2>&1 </dev/null; }
 
 # log_value SECTION KEY: a value of the uninstall log ("" when missing).
+# The whole log is read (awk does not stop at the key): a reader that ended early would leave tr
+# writing into a closed pipe, which pipefail reports as a failure once the log is large.
 log_value() {
     tr -d '\r' <"$LOG_FILE" | awk -v section="[$1]" -v key="$2" '
         /^\[/ { inside = (tolower($0) == tolower(section)); next }
-        inside { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(key)) { print substr($0, i + 1); exit } }'
+        inside && !found { i = index($0, "="); if (i && tolower(substr($0, 1, i - 1)) == tolower(key)) { print substr($0, i + 1); found = 1 } }'
 }
 expect_log() {
     local got
