@@ -172,6 +172,14 @@ ROBOT
     e2e_robot "$script" 'C:\SETUPSRC\DISK01\setup.exe'
 }
 
+# drive_c_files FILE: every file and folder of drive C, a sorted line each, without the compiled
+# INF caches (windows/inf/*.pnf) that Wine itself writes the first time a program runs in a
+# fresh prefix.
+drive_c_files() {
+    (cd "$DRIVE_C" && find . -mindepth 1 -printf '%y %P\n' | grep -v -E '^f windows/inf/[^/]+\.pnf$' |
+        LC_ALL=C sort) >"$1"
+}
+
 # machine_state: what an install may change, one line per item, for comparing the machine before a
 # run with after it: the install folder's tree with each file's checksum, the uninstall log and the
 # journal, the shared library in both system folders, any file with a random name in them, the

@@ -9,8 +9,7 @@
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 
-files_snapshot() { (cd "$DRIVE_C" && find . -mindepth 1 -printf '%y %P\n' | LC_ALL=C sort) >"$1"; }
-files_snapshot "$E2E_WORK/before"
+drive_c_files "$E2E_WORK/before"
 
 groups='[groups]
 Program=Program files|The program|1|1|1
@@ -54,7 +53,7 @@ refused wrapping_key 7 "Incomplete or missing profile." \
     '9.4 (CInstallProfileException) destination 2147483648' '0=\PROD|-1|
 2147483648=\DATA|-1|'
 
-files_snapshot "$E2E_WORK/after"
+drive_c_files "$E2E_WORK/after"
 unexpected=$(LC_ALL=C comm -3 "$E2E_WORK/before" "$E2E_WORK/after" | sed 's/^\t/+/' |
     grep -v -E '^\+f [a-z_]+\.log$' || true)
 [ -z "$unexpected" ] || e2e_fail "written outside the run logs: $unexpected"

@@ -12,8 +12,7 @@ source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../../install/install_lib.sh"
 source "$(dirname "$0")/../remove_lib.sh"
 
-files_snapshot() { (cd "$DRIVE_C" && find . -mindepth 1 -printf '%y %P\n' | LC_ALL=C sort) >"$1"; }
-files_snapshot "$E2E_WORK/before"
+drive_c_files "$E2E_WORK/before"
 
 # refused_profile NAME INFORMATION PROFILE: a batch install from drive A with the profile stops on
 # page 114; INFORMATION is the pattern of the error information line.
@@ -90,7 +89,7 @@ expect_log Program CON ""
 expect_log Program NUL.TXT ""
 
 # Compared with the prefix before: only the product's folder, its log and its program group.
-files_snapshot "$E2E_WORK/after"
+drive_c_files "$E2E_WORK/after"
 unexpected=$(LC_ALL=C comm -3 "$E2E_WORK/before" "$E2E_WORK/after" | sed 's/^\t/+/' |
     grep -v -E -e '^\+d TANDRIL$' -e '^\+f TANDRIL/OK\.TXT$' -e '^\+f windows/mvktd\.log$' \
         -e '^\+d users/[^/]+/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Morvek Quillon$' ||
