@@ -44,24 +44,6 @@ bool ParseWhole(const std::string& text, int base, long long low, long long high
     return true;
 }
 
-bool ReadWholeFile(const InstallPath& path, std::string* text) {
-    os::ErrorCode error = 0;
-    os::FileHandle file = os::OpenFile(path, os::OpenMode::ReadShared, &error);
-    if (file == os::kNoFile) return false;
-    char block[16384];
-    bool ok = true;
-    for (;;) {
-        long got = os::ReadFile(file, block, sizeof block, &error);
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        text->append(block, static_cast<std::size_t>(got));
-    }
-    os::CloseFile(file, &error);
-    return ok;
-}
-
 }  // namespace
 
 std::string InstalledFileKey(int destinationId, const std::string& name) {
@@ -109,7 +91,7 @@ InstalledFileRecords ReadInstalledFiles(const InstallPath& logPath) {
     // calls, one per key, the reading would cost more than the check of the files.
     InstalledFileRecords records;
     std::string text;
-    if (!ReadWholeFile(logPath, &text)) return records;
+    if (!os::ReadWholeFile(logPath, &text)) return records;
     IniDocument document(text);
     for (const std::string& key : document.KeyNames(kInstalledFilesSection)) {
         const std::string* value = document.FindValue(kInstalledFilesSection, key);

@@ -28,27 +28,6 @@ bool JournaledServices::ReplaceAtRestart(const InstallPath& fresh, const Install
     return system_.ReplaceAtRestart(fresh, existing);
 }
 
-namespace {
-
-// The whole file, or false when it cannot be read.
-bool ReadWhole(const std::string& path, std::string* text) {
-    os::ErrorCode error = 0;
-    os::FileHandle file = os::OpenFile(path.c_str(), os::OpenMode::ReadShared, &error);
-    if (file == os::kNoFile) return false;
-    char block[4096];
-    bool ok = true;
-    for (;;) {
-        long got = os::ReadFile(file, block, sizeof block, &error);
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        text->append(block, static_cast<std::size_t>(got));
-    }
-    os::CloseFile(file, &error);
-    return ok;
-}
-
-}  // namespace
-
 void JournalUninstallLog(JournalWriter& journal, const InstallPath& logPath) {
     const std::string& log = logPath.Text();
     if (!os::FileExists(log.c_str())) {
@@ -56,7 +35,8 @@ void JournalUninstallLog(JournalWriter& journal, const InstallPath& logPath) {
         return;
     }
     std::string text;
-    if (!ReadWhole(log, &text)) CFileException::Throw(CFileException::accessDenied, log.c_str());
+    if (!os::ReadWholeFile(log.c_str(), &text))
+        CFileException::Throw(CFileException::accessDenied, log.c_str());
     InstallPath copy = logPath;
     if (!disk::MakeRandomName(copy, true, JournaledServices::kAsideNameTries))
         CFileException::Throw(CFileException::directoryFull, log.c_str());

@@ -32,6 +32,9 @@ long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* err
 // Writes all bytes; false with *error set on failure.
 bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
 bool CloseFile(FileHandle file, ErrorCode* error);
+// Appends the whole file to *text; false when it cannot be opened or a read fails (what was read
+// before the failure stays appended).
+bool ReadWholeFile(const char* path, std::string* text);
 // Writes all bytes into an open file at `offset`, leaving the bytes before it as they are; with
 // FileEnd::AfterWrite the file then ends after them, with FileEnd::Keep what follows stays. The
 // last-write time afterwards differs from the one before even when both fall in the same tick of

@@ -8,19 +8,7 @@
 
 bool ReadIniFileText(const char* path, std::string* text) {
     text->clear();
-    os::ErrorCode error = 0;
-    os::FileHandle file = os::OpenFile(path, os::OpenMode::ReadShared, &error);
-    if (file == os::kNoFile) return false;
-    char block[4096];
-    bool ok = true;
-    for (;;) {
-        long got = os::ReadFile(file, block, sizeof block, &error);
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        text->append(block, static_cast<std::size_t>(got));
-    }
-    os::CloseFile(file, &error);
-    return ok;
+    return os::ReadWholeFile(path, text);
 }
 
 namespace {
