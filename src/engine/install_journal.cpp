@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kKinds[] = "DFPXASRLNGI";
+const char kKinds[] = "DFPXASRLNGIKV";
 
 // FNV-1a over the line's text before the checksum: a cut or a stray byte shows as a mismatch.
 std::uint32_t LineChecksum(const std::string& text) {
@@ -51,7 +51,63 @@ bool ParseLine(const std::string& line, JournalEntry* entry) {
 #endif
 }
 
+std::string Hex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : bytes) {
+        text += kDigits[c >> 4];
+        text += kDigits[c & 15];
+    }
+    return text;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool Unhex(const std::string& text, std::string* bytes) {
+    if (text.size() % 2 != 0) return false;
+    bytes->clear();
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        *bytes += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string EncodeRegistryValue(const RegistryValueRecord& value) {
+    std::string text = Hex(value.name) + ':';
+    if (!value.existed) return text + '-';
+    return text + std::to_string(value.type) + ':' + Hex(value.data);
+}
+
+bool DecodeRegistryValue(const std::string& text, RegistryValueRecord* value) {
+    std::size_t nameEnd = text.find(':');
+    if (nameEnd == std::string::npos || !Unhex(text.substr(0, nameEnd), &value->name)) return false;
+    std::string rest = text.substr(nameEnd + 1);
+    if (rest == "-") {
+        value->existed = false;
+        value->type = 0;
+        value->data.clear();
+        return true;
+    }
+    std::size_t typeEnd = rest.find(':');
+    if (typeEnd == std::string::npos || typeEnd == 0 || typeEnd > 10) return false;
+    unsigned long type = 0;
+    for (std::size_t i = 0; i < typeEnd; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return false;
+        type = type * 10 + static_cast<unsigned long>(rest[i] - '0');
+    }
+    if (!Unhex(rest.substr(typeEnd + 1), &value->data)) return false;
+    value->existed = true;
+    value->type = type;
+    return true;
+}
 
 std::string JournalLine(const JournalEntry& entry) {
     std::string text;

@@ -15,17 +15,19 @@
 #include "os/os.h"
 
 enum class ChangeKind : char {
-    folderCreated = 'D',     // path: a folder the run made
-    fileCreated = 'F',       // path: a file the run made (the temporary file of a member)
-    filePlaced = 'P',        // path: a destination; other: the run's file renamed to it
-    notPlaced = 'X',         // path: a destination the rename of the entry before did not reach
-    movedAside = 'A',        // path: an existing file; other: the name it was moved to, beside it
-    sharedUseRaised = 'S',   // path: a shared file whose use count went up by one
-    replaceAtRestart = 'R',  // path: the file replaced at the next start; other: its replacement
-    logSaved = 'L',          // path: the uninstall log; other: a copy of it as it was before
-    logCreated = 'N',        // path: the uninstall log, which the run made
-    groupCreated = 'G',      // path: a Program Manager group the run made
-    itemCreated = 'I',       // path: a Program Manager group; other: the item the run put in it
+    folderCreated = 'D',       // path: a folder the run made
+    fileCreated = 'F',         // path: a file the run made (the temporary file of a member)
+    filePlaced = 'P',          // path: a destination; other: the run's file renamed to it
+    notPlaced = 'X',           // path: a destination the rename of the entry before did not reach
+    movedAside = 'A',          // path: an existing file; other: the name it was moved to, beside it
+    sharedUseRaised = 'S',     // path: a shared file whose use count went up by one
+    replaceAtRestart = 'R',    // path: the file replaced at the next start; other: its replacement
+    logSaved = 'L',            // path: the uninstall log; other: a copy of it as it was before
+    logCreated = 'N',          // path: the uninstall log, which the run made
+    groupCreated = 'G',        // path: a Program Manager group the run made
+    itemCreated = 'I',         // path: a Program Manager group; other: the item the run put in it
+    registryKeyCreated = 'K',  // path: a key below HKEY_LOCAL_MACHINE that the run made
+    registryValueWritten = 'V',  // path: its key; other: EncodeRegistryValue of what it held
 };
 
 struct JournalEntry {
@@ -33,6 +35,25 @@ struct JournalEntry {
     std::string path;
     std::string other;
 };
+
+// A registry value as it was before the run wrote it: its name and, when it was there, its type
+// and bytes.
+struct RegistryValueRecord {
+    std::string name;
+    bool existed = false;
+    unsigned long type = 0;
+    std::string data;
+
+    bool operator==(const RegistryValueRecord& o) const {
+        return name == o.name && existed == o.existed && type == o.type && data == o.data;
+    }
+};
+
+// The record as a journal field: the name and the bytes in hex (they may hold any byte), so that
+// "name:-" says there was no value and "name:type:data" gives the one there was.
+std::string EncodeRegistryValue(const RegistryValueRecord& value);
+// False when `text` is not a field EncodeRegistryValue makes.
+bool DecodeRegistryValue(const std::string& text, RegistryValueRecord* value);
 
 // The journal's line for an entry, with its line end.
 std::string JournalLine(const JournalEntry& entry);

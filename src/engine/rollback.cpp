@@ -75,6 +75,24 @@ class Undo {
                 else
                     Failed("program group \"" + entry.path + "\" could not be deleted");
                 break;
+            case ChangeKind::registryValueWritten: {
+                RegistryValueRecord value;
+                const std::string what = "registry HKLM\\" + entry.path + ": ";
+                if (!DecodeRegistryValue(entry.other, &value))
+                    Failed(what + "a value the journal does not give whole is left as it is");
+                else if (services_.RestoreRegistryValue(entry.path, value))
+                    Done(what + ValueName(value) + (value.existed ? " restored" : " deleted"));
+                else
+                    Failed(what + ValueName(value) + " could not be " +
+                           (value.existed ? "restored" : "deleted"));
+                break;
+            }
+            case ChangeKind::registryKeyCreated:
+                if (services_.DeleteRegistryKey(entry.path))
+                    Done("registry HKLM\\" + entry.path + " deleted");
+                else
+                    Failed("registry HKLM\\" + entry.path + " could not be deleted");
+                break;
             case ChangeKind::logCreated:
                 if (os::FileExists(entry.path.c_str()) && DeleteFile(entry.path))
                     Done("uninstall log " + entry.path + " deleted");
@@ -85,6 +103,10 @@ class Undo {
     RollbackResult result;
 
   private:
+    static std::string ValueName(const RegistryValueRecord& value) {
+        return value.name.empty() ? "(default)" : value.name;
+    }
+
     void DeleteOurs(const std::string& path) {
         if (DeleteFile(path)) {
             Done("deleted " + path);

@@ -2,7 +2,8 @@
 //
 // RollBack undoes the entries last first: a file the run made is deleted, a file it moved aside
 // goes back to its name, a folder it made is removed when empty, a use count it raised is lowered,
-// and the uninstall log is put back as it was (deleted when the run made it). What cannot be
+// registry values get back what they held (or go), keys the run made go, and the uninstall log is
+// put back as it was (deleted when the run made it). What cannot be
 // undone now because a file is in use is left to the next system start, and said so; nothing is
 // dropped without a line in the run log.
 #pragma once
@@ -30,6 +31,11 @@ class RollbackServices {
     // the Program Manager cannot be reached or refuses.
     virtual bool DeleteProgramItem(const std::string& group, const std::string& item) = 0;
     virtual bool DeleteProgramGroup(const std::string& group) = 0;
+    // Puts a value of a key below HKEY_LOCAL_MACHINE back as `value` holds it, or deletes it when
+    // it was not there; true when the registry took it (a value already gone counts).
+    virtual bool RestoreRegistryValue(const std::string& key, const RegistryValueRecord& value) = 0;
+    // Deletes a key the run made; false when it is there and cannot be deleted.
+    virtual bool DeleteRegistryKey(const std::string& key) = 0;
 };
 
 struct RollbackResult {

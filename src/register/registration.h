@@ -1,14 +1,42 @@
 // The product's registry entries under HKEY_LOCAL_MACHINE: the App Paths entry of its executable,
 // its entry in the system's list of removable programs, and the maker's install-root value.
 // Registry failures are not reported to the user: registration never stops an install. Each value
-// written or key deleted is told to the run log.
+// written or key deleted is told to the run log; a watch, when given, is told of each change before
+// it is made.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include <windows.h>
+
 #include "paths/install_path.h"
 #include "toolkit/run_log.h"
+
+// What a registry value held before the registration wrote it.
+struct RegistryPriorValue {
+    bool existed = false;
+    DWORD type = 0;
+    std::string data;
+};
+
+// Told of each change the registration makes under HKEY_LOCAL_MACHINE before it makes it, so that
+// the change can be undone. A watch that throws stops the change.
+class RegistryChangeWatch {
+  public:
+    virtual ~RegistryChangeWatch() = default;
+    // A key that is not there is about to be created (a missing parent is told first).
+    virtual void KeyCreating(const std::string& keyPath) = 0;
+    // A value is about to be written; `prior` is what it holds now.
+    virtual void ValueWriting(const std::string& keyPath, const std::string& name,
+                              const RegistryPriorValue& prior) = 0;
+};
+
+// The undo of a watched change: the value written back as `prior` holds it (deleted when it was
+// not there), and a created key deleted. True when the registry ends as asked.
+bool RestoreRegistryValue(const std::string& keyPath, const std::string& name,
+                          const RegistryPriorValue& prior);
+bool DeleteCreatedKey(const std::string& keyPath);
 
 extern const char kAppPathsKey[];       // ...\App Paths\ (followed by the executable's file name)
 extern const char kUninstallKey[];      // ...\Uninstall (followed by "\" and the entry's key name)
@@ -17,7 +45,8 @@ extern const char kInstallRootValue[];  // Root
 
 // App Paths key of `programPath`'s file name: default value = the full path, "Path" = its
 // directory.
-void RegisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
+void RegisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard(),
+                     RegistryChangeWatch* watch = nullptr);
 void UnregisterAppPath(const InstallPath& programPath, RunLog& log = RunLog::Discard());
 
 // What the list of installed programs shows of the product besides its name, each value written
@@ -40,7 +69,7 @@ extern const char kPublisher[];
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
                             const std::string& displayName,
                             const UninstallEntryDetails& details = UninstallEntryDetails(),
-                            RunLog& log = RunLog::Discard());
+                            RunLog& log = RunLog::Discard(), RegistryChangeWatch* watch = nullptr);
 void UnregisterUninstallEntry(const std::string& keyName, RunLog& log = RunLog::Discard());
 
 // The command the system runs to remove the product: the setup program's path in the install
@@ -53,7 +82,8 @@ std::string MakeInstallDate(int year, int month, int day);
 // The install directory without its trailing backslash (C:\APPS\TOOL\ gives C:\APPS\TOOL).
 std::string MakeInstallRootText(const InstallPath& installDirectory);
 // Writes "Root" under SOFTWARE\Morvek\Velumin; nothing is written when the key cannot be created.
-void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log = RunLog::Discard());
+void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log = RunLog::Discard(),
+                         RegistryChangeWatch* watch = nullptr);
 
 // The whole registration of an install run: App Paths of `executableName` in the install directory,
 // the Uninstall entry `shortName` (also its display name) that starts `setupFileName` with /U, and
@@ -65,4 +95,4 @@ void RegisterInstallRoot(const InstallPath& installDirectory, RunLog& log = RunL
 void RegisterProduct(const InstallPath& installDirectory, const std::string& setupFileName,
                      const std::string& executableName, const std::string& shortName,
                      const UninstallEntryDetails& details = UninstallEntryDetails(),
-                     RunLog& log = RunLog::Discard());
+                     RunLog& log = RunLog::Discard(), RegistryChangeWatch* watch = nullptr);

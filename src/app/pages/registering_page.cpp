@@ -2,6 +2,7 @@
 
 #include "app/pages/page_factories.h"
 #include "app/setup_run.h"
+#include "engine/install_journal.h"
 #include "engine/win32/version_info.h"
 #include "paths/disk_actions.h"
 #include "paths/install_path.h"
@@ -28,6 +29,29 @@ std::string ProgramVersion(const InstallPath& installDirectory, const std::strin
            std::to_string(version.third) + "." + std::to_string(version.fourth);
 }
 
+// Each key the registration makes and each value it writes, with what the value held, goes into
+// the run's journal first, so that a run that does not complete puts the registry back.
+class JournaledRegistry : public RegistryChangeWatch {
+  public:
+    explicit JournaledRegistry(JournalWriter& journal) : journal_(journal) {}
+
+    void KeyCreating(const std::string& keyPath) override {
+        journal_.Write(ChangeKind::registryKeyCreated, keyPath);
+    }
+    void ValueWriting(const std::string& keyPath, const std::string& name,
+                      const RegistryPriorValue& prior) override {
+        RegistryValueRecord value;
+        value.name = name;
+        value.existed = prior.existed;
+        value.type = prior.type;
+        value.data = prior.data;
+        journal_.Write(ChangeKind::registryValueWritten, keyPath, EncodeRegistryValue(value));
+    }
+
+  private:
+    JournalWriter& journal_;
+};
+
 }  // namespace
 
 int RegisteringPage::DoWork() {
@@ -41,8 +65,9 @@ int RegisteringPage::DoWork() {
     SYSTEMTIME today = {};
     GetLocalTime(&today);
     details.installDate = MakeInstallDate(today.wYear, today.wMonth, today.wDay);
+    JournaledRegistry journal(run.Journal());
     RegisterProduct(installDirectory, setupProgram.GetFileName(), run.ProductExe(),
-                    run.DisplayName(), details, run.Log());
+                    run.DisplayName(), details, run.Log(), &journal);
     return nextId;
 }
 

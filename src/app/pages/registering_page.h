@@ -1,5 +1,6 @@
 // RegisteringPage (1549): "Registering components..." while the product's registry entries are
-// written; then straight on to the next page. A registry failure never stops the install.
+// written, each change journaled first; then straight on to the next page. A registry failure
+// never stops the install.
 #pragma once
 
 #include "app/win32/install_page.h"

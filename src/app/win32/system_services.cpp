@@ -5,6 +5,7 @@
 #include "engine/win32/replace_decision.h"
 #include "paths/disk_actions.h"
 #include "register/program_manager.h"
+#include "register/registration.h"
 #include "register/shared_dll_count.h"
 #include "toolkit/run_log.h"
 
@@ -52,4 +53,17 @@ bool SystemRollbackServices::DeleteProgramGroup(const std::string& group) {
     bool deleted = programManager.DeleteGroup(group);
     programManager.Disconnect();
     return deleted;
+}
+
+bool SystemRollbackServices::RestoreRegistryValue(const std::string& key,
+                                                  const RegistryValueRecord& value) {
+    RegistryPriorValue prior;
+    prior.existed = value.existed;
+    prior.type = value.type;
+    prior.data = value.data;
+    return ::RestoreRegistryValue(key, value.name, prior);
+}
+
+bool SystemRollbackServices::DeleteRegistryKey(const std::string& key) {
+    return DeleteCreatedKey(key);
 }

@@ -1,7 +1,8 @@
 // The running system's part in an install and in its undo. SystemInstallServices: the replace
 // decision by version resources and times, the shared-use count in the registry (told to the run
 // log), the deletion of a replaced file, and the system's list of files to replace at the next
-// start. SystemRollbackServices: the count lowered again, and a file restored at the next start.
+// start. SystemRollbackServices: the count lowered again, a file restored at the next start, and
+// registry values and keys put back.
 #pragma once
 
 #include "engine/install_services.h"
@@ -28,4 +29,6 @@ class SystemRollbackServices : public RollbackServices {
     bool RestoreAtRestart(const std::string& aside, const std::string& original) override;
     bool DeleteProgramItem(const std::string& group, const std::string& item) override;
     bool DeleteProgramGroup(const std::string& group) override;
+    bool RestoreRegistryValue(const std::string& key, const RegistryValueRecord& value) override;
+    bool DeleteRegistryKey(const std::string& key) override;
 };

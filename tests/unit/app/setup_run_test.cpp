@@ -346,6 +346,10 @@ class NoRollbackServices : public RollbackServices {
     bool RestoreAtRestart(const std::string&, const std::string&) override { return false; }
     bool DeleteProgramItem(const std::string&, const std::string&) override { return false; }
     bool DeleteProgramGroup(const std::string&) override { return false; }
+    bool RestoreRegistryValue(const std::string&, const RegistryValueRecord&) override {
+        return false;
+    }
+    bool DeleteRegistryKey(const std::string&) override { return false; }
 };
 
 TEST(SetupRun, AJournalLeftByARunThatDidNotEndIsRolledBackAtTheNextStart) {

@@ -101,12 +101,84 @@ class FakeRollbackServices : public RollbackServices {
         deletedGroups.push_back(group);
         return true;
     }
+    bool RestoreRegistryValue(const std::string& key, const RegistryValueRecord& value) override {
+        registry.push_back("value " + key + "/" + value.name +
+                           (value.existed ? "=" + value.data : " gone"));
+        return registryAnswer;
+    }
+    bool DeleteRegistryKey(const std::string& key) override {
+        registry.push_back("key " + key);
+        return registryAnswer;
+    }
     bool restoreAtRestart = true;
+    bool registryAnswer = true;
+    std::vector<std::string> registry;
     std::vector<std::string> deletedItems;
     std::vector<std::string> deletedGroups;
     std::vector<std::string> lowered;
     std::vector<std::string> atRestart;
 };
+
+TEST(Journal, RegistryValuesOfAnyBytesComeBackAsTheyWere) {
+    const RegistryValueRecord values[] = {
+        {"", false, 0, ""},
+        {"Path", true, 1, std::string("C:\\OLD|DIR\r\n\0", 13)},
+        {"Name:with|marks", true, 4, std::string("\x01\0\0\xff", 4)},
+        {"Empty", true, 3, ""},
+    };
+    for (const RegistryValueRecord& value : values) {
+        SCOPED_TRACE(value.name);
+        const std::string field = EncodeRegistryValue(value);
+        EXPECT_EQ(field.find_first_of("|\r\n"), std::string::npos);
+        RegistryValueRecord back;
+        ASSERT_TRUE(DecodeRegistryValue(field, &back));
+        EXPECT_EQ(back, value);
+        // The field survives a journal line.
+        std::vector<JournalEntry> read = ParseJournal(
+            JournalLine({ChangeKind::registryValueWritten, "SOFTWARE\\Morvek", field}));
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].other, field);
+    }
+    RegistryValueRecord ignored;
+    for (const char* bad : {"", "50", "50:", "5:-", "50:1", "50:x:00", "50:1:0", "50:1:zz"})
+        EXPECT_FALSE(DecodeRegistryValue(bad, &ignored)) << bad;
+}
+
+TEST(Rollback, RegistryValuesGoBackBeforeTheKeysTheRunMade) {
+    auto value = [](const std::string& key, RegistryValueRecord record) {
+        return JournalEntry{ChangeKind::registryValueWritten, key, EncodeRegistryValue(record)};
+    };
+    const std::vector<JournalEntry> entries = {
+        {ChangeKind::registryKeyCreated, "SOFTWARE\\Morvek", ""},
+        {ChangeKind::registryKeyCreated, "SOFTWARE\\Morvek\\Velumin", ""},
+        value("SOFTWARE\\Morvek\\Velumin", {"Root", false, 0, ""}),
+        value("App", {"", true, 1, "old"}),
+        {ChangeKind::registryValueWritten, "App", "not a value"},
+    };
+    for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "the registry takes it" : "the registry refuses");
+        FakeRollbackServices undo;
+        undo.registryAnswer = answer;
+        RecordingLog log;
+        RollbackResult undone = RollBack(entries, undo, log);
+        EXPECT_EQ(undo.registry, (std::vector<std::string>{
+                                     "value App/=old", "value SOFTWARE\\Morvek\\Velumin/Root gone",
+                                     "key SOFTWARE\\Morvek\\Velumin", "key SOFTWARE\\Morvek"}));
+        // The line the journal does not give whole is never undone, and said so.
+        EXPECT_EQ(undone.undone, answer ? 4 : 0);
+        EXPECT_EQ(undone.failed, answer ? 1 : 5);
+        ASSERT_EQ(log.lines.size(), 5u);
+        EXPECT_EQ(log.lines[0],
+                  "rollback: registry HKLM\\App: a value the journal does not give whole is left "
+                  "as it is");
+        EXPECT_EQ(log.lines[1],
+                  answer ? "rollback: registry HKLM\\App: (default) restored"
+                         : "rollback: registry HKLM\\App: (default) could not be restored");
+        EXPECT_EQ(log.lines[4],
+                  answer ? "rollback: registry HKLM\\SOFTWARE\\Morvek deleted"
+                         : "rollback: registry HKLM\\SOFTWARE\\Morvek could not be deleted");
+    }
+}
 
 TEST(Rollback, TheRunsProgramItemsGoBeforeTheGroupItMade) {
     FakeRollbackServices undo;
