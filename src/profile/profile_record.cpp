@@ -21,34 +21,44 @@ bool GetRecordField(const std::string& record, int index, std::string* out, char
     return true;
 }
 
-std::int32_t ParseDecimal(const std::string& text) {
-    std::size_t i = 0;
+namespace {
+
+// Leading white space, a sign and the decimal digits after it, as the C library's atol reads
+// them: the magnitude both wrapped to 32 bits and held back once it passes 2^32, beyond which no
+// more digits can bring it into a 32-bit range.
+struct DecimalText {
+    bool negative = false;
+    std::uint32_t wrapped = 0;
+    std::int64_t capped = 0;
+};
+
+DecimalText ScanDecimal(const std::string& text) {
+    const std::int64_t kBeyond = std::int64_t{1} << 32;
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    DecimalText scan;
+    std::size_t i = 0;
     while (i < text.size() && isSpace(text[i]))
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    if (negative) value = 0u - value;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) scan.negative = text[i++] == '-';
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        scan.wrapped = scan.wrapped * 10u + static_cast<std::uint32_t>(text[i] - '0');
+        if (scan.capped < kBeyond) scan.capped = scan.capped * 10 + (text[i] - '0');
+    }
+    return scan;
+}
+
+}  // namespace
+
+std::int32_t ParseDecimal(const std::string& text) {
+    DecimalText scan = ScanDecimal(text);
+    std::uint32_t value = scan.negative ? 0u - scan.wrapped : scan.wrapped;
     return static_cast<std::int32_t>(value);
 }
 
 bool ParseDecimalInRange(const std::string& text, std::int32_t low, std::int32_t high,
                          std::int32_t* out) {
-    std::size_t i = 0;
-    auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Digits beyond 2^32 cannot bring the number back into any 32-bit range.
-    const std::int64_t kBeyond = std::int64_t{1} << 32;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        if (value < kBeyond) value = value * 10 + (text[i] - '0');
-    if (negative) value = -value;
+    DecimalText scan = ScanDecimal(text);
+    std::int64_t value = scan.negative ? -scan.capped : scan.capped;
     if (value < low || value > high) return false;
     *out = static_cast<std::int32_t>(value);
     return true;
