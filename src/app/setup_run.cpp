@@ -337,8 +337,20 @@ std::string SetupRun::JournalPath() const {
 }
 
 JournalWriter& SetupRun::Journal() {
-    if (journal_ == nullptr) journal_ = std::make_unique<JournalWriter>(JournalPath());
+    if (journal_ == nullptr) {
+        journal_ = std::make_unique<JournalWriter>(JournalPath());
+        // The removal that completes a killed one keeps what that one journaled.
+        if (!interruptedRemoval_.empty()) journal_->Resume(std::move(interruptedRemoval_));
+        interruptedRemoval_.clear();
+    }
     return *journal_;
+}
+
+void SetupRun::EndInterruptedRemoval() {
+    interruptedRemoval_.clear();
+    if (journal_ != nullptr) journal_->Discard();
+    journal_.reset();
+    os::RemoveFile(JournalPath().c_str());
 }
 
 void SetupRun::CommitJournal() {
@@ -366,6 +378,12 @@ bool SetupRun::RecoverInterruptedRun(RollbackServices& services) {
     std::string path = JournalPath();
     if (!os::FileExists(path.c_str())) return false;
     std::vector<JournalEntry> entries = ReadJournal(path);
+    if (IsRemovalJournal(entries)) {
+        Log().Note("recovery: %s holds %u changes of a removal that did not end; it is completed",
+                   path.c_str(), static_cast<unsigned>(entries.size()));
+        interruptedRemoval_ = std::move(entries);
+        return true;
+    }
     Log().Note("recovery: %s holds %u changes of a run that did not end; rolling them back",
                path.c_str(), static_cast<unsigned>(entries.size()));
     RollbackResult result = RollBack(entries, services, Log());
@@ -378,7 +396,20 @@ bool SetupRun::RecoverInterruptedRun(RollbackServices& services) {
 
 void SetupRun::EndJournal(bool started, int lastPageId, RollbackServices& services) {
     if (journal_ == nullptr) return;
-    switch (Outcome(started, lastPageId)) {
+    const RunOutcome outcome = Outcome(started, lastPageId);
+    if (IsRemovalJournal(journal_->Entries())) {
+        if (outcome == RunOutcome::completed || outcome == RunOutcome::restartNeeded) {
+            Log().Note("journal %s of the removal deleted: the removal is complete",
+                       journal_->Path().c_str());
+            journal_->Discard();
+        } else {
+            Log().Note("journal %s of the removal kept: the next setup completes the removal",
+                       journal_->Path().c_str());
+        }
+        journal_.reset();
+        return;
+    }
+    switch (outcome) {
         case RunOutcome::completed:
         case RunOutcome::someFilesNotInstalled:
         case RunOutcome::restartNeeded:

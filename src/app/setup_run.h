@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/deployment_options.h"
 #include "app/page_sequence.h"
@@ -150,10 +151,17 @@ class SetupRun {
     // Undoes what the journal holds, last change first; `progress` is told how many are left.
     // A file left to the next start for its undo makes the run's outcome restartNeeded.
     void RollBackJournal(RollbackServices& services, const RollbackProgress& progress = {});
-    // At start: a journal left by a run that did not end (killed, or the machine stopped) is
-    // rolled back as far as it reads, and deleted. True when there was one.
+    // At start: a journal left by a run that did not end (killed, or the machine stopped). An
+    // install's is rolled back as far as it reads, and deleted. A removal's is kept for this run
+    // to complete (InterruptedRemoval): a removal's Journal() goes on with it. True when there
+    // was one.
     bool RecoverInterruptedRun(RollbackServices& services);
-    // Commits the journal when the run completed, rolls it back otherwise.
+    // A removal that did not end left its journal, and RecoverInterruptedRun found it.
+    bool InterruptedRemoval() const { return !interruptedRemoval_.empty(); }
+    // An install's: the killed removal has been completed or cannot be; its journal goes.
+    void EndInterruptedRemoval();
+    // Commits an install's journal when the run completed, rolls it back otherwise. A removal's
+    // goes when the removal completed and stays otherwise, for the next run to complete.
     void EndJournal(bool started, int lastPageId, RollbackServices& services);
 
     // How the run ended: notStarted when it never started; when it was aborted or ended on page
@@ -237,6 +245,7 @@ class SetupRun {
     bool usageAsked_ = false;
     std::string chosenFolder_;
     std::unique_ptr<JournalWriter> journal_;
+    std::vector<JournalEntry> interruptedRemoval_;  // the entries of a killed removal's journal
     bool undoAtRestart_ = false;
     int differences_ = 0;
     const PageSequence* pages_ = &kInstallPages;

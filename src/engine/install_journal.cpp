@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kKinds[] = "DFPXASRLNGIKV";
+const char kKinds[] = "DFPXASRLNGIKVUC";
 
 // FNV-1a over the line's text before the checksum: a cut or a stray byte shows as a mismatch.
 std::uint32_t LineChecksum(const std::string& text) {
@@ -147,6 +147,19 @@ std::vector<JournalEntry> ReadJournal(const std::string& path) {
     return ParseJournal(text);
 }
 
+bool IsRemovalJournal(const std::vector<JournalEntry>& entries) {
+    return !entries.empty() && entries.front().kind == ChangeKind::removalBegun;
+}
+
+void JournalWriter::Resume(std::vector<JournalEntry> earlier) {
+    Close();
+    entries_ = std::move(earlier);
+    size_ = 0;
+    for (const JournalEntry& entry : entries_)
+        size_ += static_cast<unsigned long>(JournalLine(entry).size());
+    resumed_ = true;
+}
+
 void JournalWriter::Write(ChangeKind kind, const std::string& path, const std::string& other) {
     JournalEntry entry{kind, path, other};
     // Paths hold no '|' nor line ends; one that did could not be read back.
@@ -156,16 +169,19 @@ void JournalWriter::Write(ChangeKind kind, const std::string& path, const std::s
     os::ErrorCode error = 0;
     if (file_ == os::kNoFile) {
         // Shared, so that the journal can be read while the run holds it; a journal left from
-        // before is never appended to.
-        os::RemoveFile(path_.c_str());
+        // before is appended to only when the run resumes it.
+        if (!resumed_) {
+            os::RemoveFile(path_.c_str());
+            size_ = 0;
+        }
         file_ = os::OpenFile(path_.c_str(), os::OpenMode::ReadWriteShared, &error);
         if (file_ == os::kNoFile) ThrowWriteFailure(error, path_);
-        size_ = 0;
     }
     std::string line = JournalLine(entry);
     if (!os::WriteFileAt(file_, size_, line.data(), static_cast<unsigned long>(line.size()),
-                         os::FileEnd::Keep, &error))
+                         resumed_ ? os::FileEnd::AfterWrite : os::FileEnd::Keep, &error))
         ThrowWriteFailure(error, path_);
+    resumed_ = false;
     size_ += static_cast<unsigned long>(line.size());
     entries_.push_back(std::move(entry));
 }

@@ -28,6 +28,10 @@ enum class ChangeKind : char {
     itemCreated = 'I',         // path: a Program Manager group; other: the item the run put in it
     registryKeyCreated = 'K',  // path: a key below HKEY_LOCAL_MACHINE that the run made
     registryValueWritten = 'V',  // path: its key; other: EncodeRegistryValue of what it held
+    // A removal's journal begins with removalBegun and is finished, never undone.
+    removalBegun = 'U',  // path: the uninstall log the removal works from
+    sharedUseLowered =
+        'C',  // path: a shared file; other: its use count before the removal lowered it
 };
 
 struct JournalEntry {
@@ -61,6 +65,8 @@ std::string JournalLine(const JournalEntry& entry);
 std::vector<JournalEntry> ParseJournal(const std::string& text);
 // Reads the journal at `path`: its entries (none when it is missing or unreadable).
 std::vector<JournalEntry> ReadJournal(const std::string& path);
+// True when `entries` are a removal's, which a later run completes instead of undoing.
+bool IsRemovalJournal(const std::vector<JournalEntry>& entries);
 
 // The journal of one run. Nothing is on disk before the first entry; the file stays until Discard.
 class JournalWriter {
@@ -74,6 +80,10 @@ class JournalWriter {
     // cannot be written: a change the journal does not hold must not be made.
     void Write(ChangeKind kind, const std::string& path, const std::string& other = "");
 
+    // Goes on with the journal a run that did not end left at Path(), whose entries ReadJournal
+    // gave as `earlier`: the next entry follows them, over what a kill left of a last line.
+    void Resume(std::vector<JournalEntry> earlier);
+
     const std::string& Path() const { return path_; }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
     // Closes the journal and deletes its file (after a commit or a rollback).
@@ -85,5 +95,6 @@ class JournalWriter {
     std::string path_;
     os::FileHandle file_ = os::kNoFile;
     unsigned long size_ = 0;
+    bool resumed_ = false;  // the file holds entries_ already; the next line cuts off the rest
     std::vector<JournalEntry> entries_;
 };

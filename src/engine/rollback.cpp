@@ -97,6 +97,9 @@ class Undo {
                 if (os::FileExists(entry.path.c_str()) && DeleteFile(entry.path))
                     Done("uninstall log " + entry.path + " deleted");
                 break;
+            case ChangeKind::removalBegun:
+            case ChangeKind::sharedUseLowered:
+                break;  // a removal is completed by the next one, never undone
         }
     }
 

@@ -15,3 +15,8 @@ SharedDllCount::~SharedDllCount() {
     }
     Close();
 }
+
+unsigned long SharedUseCount(const std::string& filePath) {
+    RegistryDwordValue count(HKEY_LOCAL_MACHINE, kSharedDllsKey, filePath, 0, true, false);
+    return count.Value();
+}

@@ -22,3 +22,6 @@ class SharedDllCount : public RegistryDwordValue {
     }
     bool IsInUse() const { return value_ != 0; }
 };
+
+// The use count of `filePath` as the registry holds it now, read without writing anything back.
+unsigned long SharedUseCount(const std::string& filePath);

@@ -82,6 +82,12 @@ void FileRemoval::RemoveLoggedFile(const std::string& fileName, std::int16_t des
     if (!path.SetFileName(fileName)) return;
     actions_.ShowRemovalProgress(path);
     if (destinationId == kSharedFilesDestination) {
+        if (journal_ != nullptr &&
+            !journal_->ShouldLower(path.Text(), actions_.SharedCount(path))) {
+            log_.Note("kept shared file %s: the removal before lowered its SharedDLLs use",
+                      path.Text().c_str());
+            return;
+        }
         actions_.DecrementSharedCount(path);
         log_.Note("kept shared file %s: its SharedDLLs use lowered by one", path.Text().c_str());
     } else {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "paths/install_path.h"
+#include "remove/removal_journal.h"
 #include "paths/path_text.h"
 #include "profile/destination_map.h"
 #include "profile/file_group.h"
@@ -40,6 +41,8 @@ class RemovalActions {
     // Called before each logged file is dealt with: lets window messages run, shows the path and
     // handles a pending cancel request.
     virtual void ShowRemovalProgress(const InstallPath& path) = 0;
+    // The shared-library use count of a System-directory file (0 when it has none).
+    virtual unsigned long SharedCount(const InstallPath& path) = 0;
     // Lowers the shared-library use count of a System-directory file by one (deleted at 0).
     virtual void DecrementSharedCount(const InstallPath& path) = 0;
     // Deletes the program items of the installed targets.
@@ -63,6 +66,9 @@ class FileRemoval {
     // file goes: a damaged one (a destination beyond 16 bits) throws CInstallProfileException and
     // nothing is deleted.
     void RemoveLoggedFiles(const FileGroupMap& groups, const ProfileSource& log);
+    // Each shared-use count is lowered through `journal` (may be null: nothing journaled), so
+    // that a removal completing a killed one lowers each count once over both.
+    void SetJournal(RemovalJournal* journal) { journal_ = journal; }
     // One logged file: counted down in the System directory, deleted anywhere else.
     void RemoveLoggedFile(const std::string& fileName, std::int16_t destinationId);
     // Removes each destination folder (DirectoriesDeepestFirst) that is empty, and leaves to the
@@ -86,6 +92,7 @@ class FileRemoval {
     const DestinationMap& destinations_;
     RemovalActions& actions_;
     RunLog& log_;
+    RemovalJournal* journal_ = nullptr;
     std::vector<InstallPath> restartDeletes_;
     std::vector<std::int16_t> unresolved_;
 };

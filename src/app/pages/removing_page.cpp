@@ -17,7 +17,12 @@ RemovingPage::RemovingPage(SetupRun& run, int nextId) : InstallPage(run, IDD_REM
 int RemovingPage::DoWork() {
     SetupRun& run = Run();
     Actions actions(*this);
+    // Journaled from its first change on, so that a removal killed midway is completed by the
+    // next setup, each shared-use count lowered once.
+    RemovalJournal journal(run.Journal());
+    journal.Begin(run.LogPath().Text());
     FileRemoval removal(run.Destinations(), actions, run.Log());
+    removal.SetJournal(&journal);
     removal.RemoveLoggedFiles(run.Groups(), run.LogToRead());
     removal.RemoveDirectories();
     if (removal.NeedsRestart()) run.NoteRestartNeeded();
@@ -55,6 +60,10 @@ void RemovingPage::HandleCancelRequest() {
 
 void RemovingPage::Actions::ShowRemovalProgress(const InstallPath& path) {
     page_.ShowRemovalProgress(path);
+}
+
+unsigned long RemovingPage::Actions::SharedCount(const InstallPath& path) {
+    return SharedUseCount(path.Text());
 }
 
 void RemovingPage::Actions::DecrementSharedCount(const InstallPath& path) {

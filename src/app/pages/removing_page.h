@@ -7,6 +7,9 @@
 // before its next file (and once more at its end) by asking whether to leave the setup. No clears
 // the request and the removal goes on; Yes marks the run aborted and makes page 116 the next page.
 // Either way the files, items and folders are all removed; after Yes the registry entries stay.
+//
+// The work keeps the run's journal (RemovalJournal): a removal that does not end, killed or
+// cancelled before its registry entries went, is completed by the next setup.
 #pragma once
 
 #include "app/win32/install_page.h"
@@ -37,6 +40,7 @@ class RemovingPage : public InstallPage {
       public:
         explicit Actions(RemovingPage& page) : page_(page) {}
         void ShowRemovalProgress(const InstallPath& path) override;
+        unsigned long SharedCount(const InstallPath& path) override;
         void DecrementSharedCount(const InstallPath& path) override;
         void RemoveProgramItems() override;
 

@@ -1,6 +1,7 @@
 #include "app/win32/setup_app.h"
 
 #include "app/win32/backdrop_wnd.h"
+#include "app/win32/removal_recovery.h"
 #include "app/win32/run_reports.h"
 #include "app/win32/system_services.h"
 #include "errors/dialog/error_dialog.h"
@@ -73,6 +74,9 @@ bool SetupApp::InitInstance() {
     // What a run that did not end changed is undone before this one starts (install or removal).
     SystemRollbackServices undo;
     run.RecoverInterruptedRun(undo);
+    // A killed removal is completed: by the removal asked for now, or before an install.
+    if (run.InterruptedRemoval() && !run.RemoveMode() && !run.VerifyMode())
+        CompleteInterruptedRemoval(run);
 
     CBackdropWnd* main = new CBackdropWnd(run.SetupTitle(), run.BatchMode());
     if (!main->CreateMainWindow()) {

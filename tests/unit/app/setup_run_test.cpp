@@ -371,6 +371,44 @@ TEST(SetupRun, AJournalLeftByARunThatDidNotEndIsRolledBackAtTheNextStart) {
     EXPECT_FALSE(next.run.RecoverInterruptedRun(services));
 }
 
+TEST(SetupRun, AKilledRemovalsJournalIsCompletedNotRolledBack) {
+    for (bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "completed" : "cancelled");
+        TempDir dir;
+        const std::vector<JournalEntry> killedEntries = {
+            {ChangeKind::removalBegun, dir / "mvktd.log", ""},
+            {ChangeKind::sharedUseLowered, dir / "A.DLL", "2"},
+            // An entry of a kind an install undoes: a rollback would delete the file.
+            {ChangeKind::fileCreated, dir / "KEEP.TXT", ""},
+        };
+        {
+            StartedRun killed("/U");
+            killed.run.SetLogPath(dir / "mvktd.log");
+            for (const JournalEntry& entry : killedEntries)
+                killed.run.Journal().Write(entry.kind, entry.path, entry.other);
+        }
+        dir.WriteFile("KEEP.TXT", "not the removal's to bring back or delete");
+        StartedRun next("/U");
+        SetupRun& run = next.run;
+        run.SetLogPath(dir / "mvktd.log");
+        NoRollbackServices services;
+        EXPECT_TRUE(run.RecoverInterruptedRun(services));
+        EXPECT_TRUE(run.InterruptedRemoval());
+        EXPECT_TRUE(dir.HostExists("KEEP.TXT"));
+        EXPECT_EQ(ReadJournal(dir / "mvktd.jnl").size(), killedEntries.size());
+        // The removal goes on with the killed one's journal.
+        EXPECT_EQ(run.Journal().Entries().size(), killedEntries.size());
+        run.Journal().Write(ChangeKind::sharedUseLowered, dir / "B.DLL", "1");
+        if (!completed) {
+            run.NoteStop(RunOutcome::cancelled);
+            run.SetAborted();
+        }
+        run.EndJournal(true, completed ? 1550 : 116, services);
+        EXPECT_TRUE(dir.HostExists("KEEP.TXT"));
+        EXPECT_EQ(ReadJournal(dir / "mvktd.jnl").size(), completed ? 0u : killedEntries.size() + 1);
+    }
+}
+
 TEST(SetupRun, AtItsEndACompletedRunCommitsAndAnyOtherRollsBack) {
     for (bool completed : {true, false}) {
         SCOPED_TRACE(completed ? "completed" : "cancelled");

@@ -35,6 +35,8 @@ const std::vector<JournalEntry> kEveryKind = {
     {ChangeKind::replaceAtRestart, "C:\\WINDOWS\\SYSTEM\\BUSY.DLL", "C:\\W\\9.DLL"},
     {ChangeKind::groupCreated, "Morvek Quillon", ""},
     {ChangeKind::itemCreated, "Morvek Quillon", "Tandril"},
+    {ChangeKind::removalBegun, "C:\\WINDOWS\\MVKTD.LOG", ""},
+    {ChangeKind::sharedUseLowered, "C:\\WINDOWS\\SYSTEM\\SHARED.DLL", "3"},
 };
 
 TEST(Journal, ReadsBackEveryKindAndStopsAtTheFirstLineThatIsNotWhole) {
@@ -83,6 +85,37 @@ TEST(Journal, TheWriterPutsEachEntryOnDiskAtOnceAndRefusesPathsItCouldNotReadBac
     writer.Discard();
     EXPECT_FALSE(dir.HostExists("MVKTD.JNL"));
     EXPECT_TRUE(ReadJournal(path).empty());
+}
+
+TEST(Journal, AResumedJournalGoesOnAfterItsWholeLinesAndDropsATornOne) {
+    TempDir dir;
+    const std::string path = dir / "MVKTD.JNL";
+    const std::vector<JournalEntry> earlier = {
+        {ChangeKind::removalBegun, "C:\\WINDOWS\\MVKTD.LOG", ""},
+        {ChangeKind::sharedUseLowered, "C:\\WINDOWS\\SYSTEM\\A.DLL", "2"},
+    };
+    const JournalEntry next{ChangeKind::sharedUseLowered, "C:\\WINDOWS\\SYSTEM\\B.DLL", "1"};
+    // What a kill left: the whole lines, then a line cut short, longer than the next one.
+    std::string torn = JournalLine({ChangeKind::sharedUseLowered,
+                                    "C:\\WINDOWS\\SYSTEM\\A LONGER NAME THAN THE NEXT.DLL", "9"});
+    torn.resize(torn.size() - 3);
+    dir.WriteFile("MVKTD.JNL", JournalLine(earlier[0]) + JournalLine(earlier[1]) + torn);
+
+    JournalWriter writer(path);
+    writer.Resume(ReadJournal(path));
+    EXPECT_EQ(writer.Entries(), earlier);
+    writer.Write(next.kind, next.path, next.other);
+    std::vector<JournalEntry> expected = earlier;
+    expected.push_back(next);
+    EXPECT_EQ(writer.Entries(), expected);
+    EXPECT_EQ(dir.ReadFile("MVKTD.JNL"),
+              JournalLine(earlier[0]) + JournalLine(earlier[1]) + JournalLine(next));
+    writer.Write(ChangeKind::sharedUseLowered, "C:\\C.DLL", "4");
+    EXPECT_EQ(ReadJournal(path).size(), 4u);
+
+    EXPECT_TRUE(IsRemovalJournal(expected));
+    EXPECT_FALSE(IsRemovalJournal(kEveryKind));
+    EXPECT_FALSE(IsRemovalJournal({}));
 }
 
 // Records what the platform is asked to undo; the restoration at restart answers as told.

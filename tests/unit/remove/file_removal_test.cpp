@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "errors/setup_exceptions.h"
 #include "os/os.h"
 #include "remove/file_removal.h"
+#include "remove/removal_journal.h"
 #include "test_support/recording_log.h"
 #include "test_support/temp_dir.h"
 
@@ -24,12 +26,15 @@ class RecordingActions : public RemovalActions {
     void ShowRemovalProgress(const InstallPath& path) override {
         calls.push_back("show " + path.Text());
     }
+    unsigned long SharedCount(const InstallPath& path) override { return counts[path.Text()]; }
     void DecrementSharedCount(const InstallPath& path) override {
         calls.push_back("count " + path.Text());
+        if (counts[path.Text()] > 0) --counts[path.Text()];
     }
     void RemoveProgramItems() override { calls.push_back("items"); }
 
     std::vector<std::string> calls;
+    std::map<std::string, unsigned long> counts;
 };
 
 FileGroup& AddGroup(FileGroupMap& groups, const std::string& name, bool selected) {
@@ -413,4 +418,82 @@ TEST_F(FileRemovalTest, HostileLogsDeleteNothingOutsideTheProduct) {
         EXPECT_EQ(!dir.HostExists("PROD\\PROD.TXT"), c.productFileGoes) << c.name;
         EXPECT_TRUE(dir.HostExists("WINDOWS\\WIN.INI")) << c.name;
     }
+}
+
+namespace {
+
+// The process dies in the middle of a removal.
+struct Killed {};
+
+// Dies at the `killAt`-th lowering of a count (1 the first; 0 never), before or after it.
+class KilledActions : public RecordingActions {
+  public:
+    void DecrementSharedCount(const InstallPath& path) override {
+        ++lowerings;
+        if (lowerings == killAt && !afterLowering) throw Killed{};
+        RecordingActions::DecrementSharedCount(path);
+        if (lowerings == killAt) throw Killed{};
+    }
+    int killAt = 0;
+    bool afterLowering = false;
+    int lowerings = 0;
+};
+
+}  // namespace
+
+TEST_F(FileRemovalTest, ARemovalKilledAndStartedAgainLowersEachCountOnce) {
+    AddGroup(groups, "Program", true);
+    AddGroup(groups, "Extras", true);
+    const std::string a = dir / "WINDOWS\\SYSTEM\\A.DLL", b = dir / "WINDOWS\\SYSTEM\\B.DLL";
+    Log("Program", "A.DLL", -3, true);
+    Log("Program", "TOOL.EXE", 0, true);
+    Log("Program", "B.DLL", -3, true);
+    Log("Extras", "A.DLL", -3, true);  // two groups share it: two uses to give back
+    const std::string journalPath = dir / "WINDOWS\\mvktd.jnl";
+    // Every moment a kill can come between two counts: before or after each of the three.
+    for (int killAt = 0; killAt <= 3; ++killAt)
+        for (bool afterLowering : {false, true}) {
+            if (killAt == 0 && afterLowering) continue;
+            SCOPED_TRACE("kill at lowering " + std::to_string(killAt) +
+                         (afterLowering ? ", after it" : ", before it"));
+            dir.WriteFile("PROD\\TOOL.EXE", "x");
+            std::filesystem::remove(dir.HostPath() + "/WINDOWS/mvktd.jnl");
+            KilledActions killed;
+            killed.counts = {{a, 5}, {b, 2}};
+            killed.killAt = killAt;
+            killed.afterLowering = afterLowering;
+            {
+                JournalWriter writer(journalPath);
+                RemovalJournal journal(writer);
+                journal.Begin(log.Text());
+                FileRemoval removal(destinations, killed);
+                removal.SetJournal(&journal);
+                try {
+                    removal.RemoveLoggedFiles(groups, log);
+                    writer.Discard();
+                } catch (const Killed&) {
+                }
+            }
+            std::vector<JournalEntry> left = ReadJournal(journalPath);
+            ASSERT_EQ(IsRemovalJournal(left), killAt != 0);
+            if (killAt == 0) {
+                EXPECT_EQ(killed.counts[a], 3u);
+                EXPECT_EQ(killed.counts[b], 1u);
+                continue;
+            }
+            RecordingActions again;
+            again.counts = killed.counts;
+            JournalWriter writer(journalPath);
+            writer.Resume(left);
+            RemovalJournal journal(writer);
+            journal.Begin(log.Text());
+            FileRemoval removal(destinations, again);
+            removal.SetJournal(&journal);
+            removal.RemoveLoggedFiles(groups, log);
+            EXPECT_EQ(again.counts[a], 3u);
+            EXPECT_EQ(again.counts[b], 1u);
+            EXPECT_FALSE(dir.HostExists("PROD\\TOOL.EXE"));
+            EXPECT_EQ(ReadJournal(journalPath).front().kind, ChangeKind::removalBegun);
+            writer.Discard();
+        }
 }
