@@ -16,48 +16,28 @@
 #   -o: a second setup program (another build) installs and removes every product too, right
 #   after the first one in the same rounds, and its figures follow (as "other").
 # Needs the Windows build (setup, keepdesk) and the native one (disktool), by default
-# build/windows and build/native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine,
-# Xvfb and bc.
+# build/windows and build/native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine and
+# Xvfb.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-ROUNDS=7
+BENCH_NAME=growth-bench
+source "$(dirname "$0")/../wine-bench.sh"
 COUNTS="100 1000 5000"
 SIZES="50"
-OTHER=""
-while getopts "r:n:m:o:" opt; do
-    case $opt in
-        r) ROUNDS=$OPTARG ;;
-        n) COUNTS=$OPTARG ;;
-        m) SIZES=$OPTARG ;;
-        o) OTHER=$(realpath "$OPTARG") ;;
-        *) sed -n '2,21p' "$0"; exit 2 ;;
+bench_option() {
+    case $1 in
+        n) COUNTS=$2 ;;
+        m) SIZES=$2 ;;
     esac
-done
-WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
-SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
-KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
-DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/native}/tools/disktool/disktool
-[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] ||
-    { echo "build setup and keepdesk (Windows) and disktool (native) first" >&2; exit 2; }
+}
+bench_parse_options "n:m:" "$@"
+bench_need "$DISKTOOL" "$SETUP_EXE" "$KEEPDESK"
 
-WORK=$(mktemp -d /tmp/growth-bench.XXXXXX)
+bench_start
 CORPUS=$WORK/corpus
-trap 'wineserver -k >/dev/null 2>&1 || true; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
-
 largest=0
 for m in $SIZES; do [ "$m" -gt "$largest" ] && largest=$m; done
 /work/shared/bench/make-corpus.sh -s "$largest" -o "$CORPUS" -q >/dev/null
-
-export TANDRIL_WINE_ROOT=${TANDRIL_WINE_ROOT:-/tmp/wine-growth}
-source "$ROOT/scripts/wine-env.sh"
-wine_clone_prefix "$WORK/prefix"
-DRIVE_C=$WINEPREFIX/drive_c
-Xvfb :$(( 500 + RANDOM % 300 )) -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=:$(ps -o args= -p "$XVFB" | awk '{print substr($2, 2)}')
-sleep 1
-cp "$KEEPDESK" "$DRIVE_C/keepdesk.exe"
-wine_keep_alive 'C:\keepdesk.exe'
+bench_start_wine
 LOG=$DRIVE_C/windows/mvktd.log
 
 # make_product KEY MIB N: N files of MIB MiB / N bytes each in $WORK/KEY, their set (one archive
@@ -98,19 +78,7 @@ for m in $SIZES; do
     done
 done
 
-seconds() { date +%s.%N; }
-# timed NAME COMMAND...: one wall time of COMMAND, appended to $WORK/times.NAME.
-timed() {
-    local name=$1 start end
-    shift
-    sync
-    start=$(seconds)
-    local status=0
-    "$@" >/dev/null 2>&1 </dev/null || status=$?
-    end=$(seconds)
-    [ "$status" = 0 ] || { echo "$name failed with exit code $status" >&2; exit 1; }
-    echo "$end - $start" | bc >>"$WORK/times.$name"
-}
+timed() { bench_time "$@"; }
 installed() { # installed NAME KEY: C:\BENCH holds the product's files
     diff -r "$WORK/$2" "$DRIVE_C/BENCH" >/dev/null || { echo "$1 is incomplete" >&2; exit 1; }
 }
@@ -147,14 +115,8 @@ for _ in $(seq 1 "$ROUNDS"); do
     done
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-med() { median <"$WORK/times.$1"; }
-# ratio A B: the median of the per-round ratios A/B
-ratio() { paste "$WORK/times.$1" "$WORK/times.$2" | awk '{print $1 / $2}' | median; }
-list() { tr '\n' ' ' <"$WORK/times.$1"; }
-
 echo "corpus: $(cat "$CORPUS/DIGEST")"
-echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(wine --version), $ROUNDS rounds"
+bench_machine
 report() { # report SUFFIX LABEL
     local o=$1
     echo "== $2"

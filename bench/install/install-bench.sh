@@ -23,45 +23,25 @@
 # build/windows and build/native (BENCH_WINDOWS_BUILD and BENCH_NATIVE_BUILD name others), Wine,
 # Xvfb and bc.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BENCH_NAME=install-bench
+source "$(dirname "$0")/../wine-bench.sh"
 MIB=64
-ROUNDS=7
 QUICK=0
-OTHER=""
-while getopts "s:r:qo:" opt; do
-    case $opt in
-        s) MIB=$OPTARG ;;
-        r) ROUNDS=$OPTARG ;;
+bench_option() {
+    case $1 in
+        s) MIB=$2 ;;
         q) QUICK=1 ;;
-        o) OTHER=$(realpath "$OPTARG") ;;
-        *) sed -n '2,21p' "$0"; exit 2 ;;
     esac
-done
-WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
-SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
-KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
+}
+bench_parse_options "s:q" "$@"
 CRCPASS=$WINDOWS_BUILD/tests/wine/crcpass.exe
-DISKTOOL=${BENCH_NATIVE_BUILD:-$ROOT/build/native}/tools/disktool/disktool
-[ -x "$DISKTOOL" ] && [ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] && [ -f "$CRCPASS" ] ||
-    { echo "build setup, keepdesk and crcpass (Windows) and disktool (native) first" >&2; exit 2; }
+bench_need "$DISKTOOL" "$SETUP_EXE" "$KEEPDESK" "$CRCPASS"
 
-WORK=$(mktemp -d /tmp/install-bench.XXXXXX)
+bench_start
 CORPUS=$WORK/corpus
-trap 'wineserver -k >/dev/null 2>&1 || true; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
-
 /work/shared/bench/make-corpus.sh -s "$MIB" -o "$CORPUS" -q >/dev/null
-
-export TANDRIL_WINE_ROOT=${TANDRIL_WINE_ROOT:-/tmp/wine-install}
-source "$ROOT/scripts/wine-env.sh"
-wine_clone_prefix "$WORK/prefix"
-DRIVE_C=$WINEPREFIX/drive_c
-Xvfb :$(( 500 + RANDOM % 300 )) -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=:$(ps -o args= -p "$XVFB" | awk '{print substr($2, 2)}')
-sleep 1
-cp "$KEEPDESK" "$DRIVE_C/keepdesk.exe"
+bench_start_wine
 cp "$CRCPASS" "$DRIVE_C/crcpass.exe"
-wine_keep_alive 'C:\keepdesk.exe'
 
 # make_product NAME METHOD FOLDER: a set of every file below FOLDER (one archive, one diskette),
 # the setup program beside it, and the plain files for xcopy in C:\PLAIN-NAME.
@@ -104,23 +84,14 @@ if [ "$QUICK" = 0 ]; then
     make_product big256 zlib "$WORK/big256"
 fi
 
-seconds() { date +%s.%N; }
 # timed NAME COMMAND...: one wall time of COMMAND (the target folders and the log removed first),
 # appended to $WORK/times.NAME.
 timed() {
     rm -rf "$DRIVE_C/BENCH" "$DRIVE_C/COPY" "$DRIVE_C/windows/mvktd.log"
-    measured "$@"
+    bench_time "$@"
 }
 # measured NAME COMMAND...: as timed, on what the runs before it left.
-measured() {
-    local name=$1 start end
-    shift
-    sync
-    start=$(seconds)
-    "$@" >/dev/null 2>&1 </dev/null || { echo "$name failed" >&2; exit 1; }
-    end=$(seconds)
-    echo "$end - $start" | bc >>"$WORK/times.$name"
-}
+measured() { bench_time "$@"; }
 check() { # check NAME FOLDER TARGET: what the run left is the product's files
     diff -r "$2" "$DRIVE_C/$3" >/dev/null || { echo "$1 is incomplete" >&2; exit 1; }
 }
@@ -168,18 +139,10 @@ for _ in $(seq 1 "$ROUNDS"); do
     install_of big256 zlib "$WORK/big256"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-med() { median <"$WORK/times.$1"; }
-# ratio A B: the median of the per-round ratios A/B
-ratio() { paste "$WORK/times.$1" "$WORK/times.$2" | awk '{print $1 / $2}' | median; }
-# slope A B UNITS: the median over rounds of (B - A) / UNITS
-slope() { paste "$WORK/times.$1" "$WORK/times.$2" | awk -v u="$3" '{print ($2 - $1) / u}' | median; }
-list() { tr '\n' ' ' <"$WORK/times.$1"; }
-
 bytes=$(du -sb "$CORPUS/tree" | cut -f1)
 files=$(find "$CORPUS/tree" -type f | wc -l)
 echo "corpus: $files files, $bytes bytes ($(cat "$CORPUS/DIGEST"))"
-echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(wine --version), $ROUNDS rounds"
+bench_machine
 printf 'corpus, xcopy              median %6.3f s               runs: %s\n' "$(med xcopy-corpus)" "$(list xcopy-corpus)"
 # report SUFFIX LABEL: the figures of one setup program ("" this one, "-o" the other)
 report() {

@@ -13,45 +13,26 @@
 #   minutes); -o: a second setup program (another build) removes every product too, right after
 #   the first one in the same rounds, and its figures follow (as "other").
 # Needs the Windows build (setup, keepdesk, the stand-in uninstaller), by default build/windows
-# (BENCH_WINDOWS_BUILD names another), Wine, Xvfb, python3 and bc.
+# (BENCH_WINDOWS_BUILD names another), Wine, Xvfb, and python3.
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-ROUNDS=7
+BENCH_NAME=remove-bench
+source "$(dirname "$0")/../wine-bench.sh"
 SIZES="10000 40000 100000"
-OTHER=""
 RMDIR_SIZES=""
-while getopts "r:n:R:o:" opt; do
-    case $opt in
-        r) ROUNDS=$OPTARG ;;
-        n) SIZES=$OPTARG ;;
-        R) RMDIR_SIZES=$OPTARG ;;
-        o) OTHER=$(realpath "$OPTARG") ;;
-        *) sed -n '2,17p' "$0"; exit 2 ;;
+bench_option() {
+    case $1 in
+        n) SIZES=$2 ;;
+        R) RMDIR_SIZES=$2 ;;
     esac
-done
+}
+bench_parse_options "n:R:" "$@"
 RMDIR_SIZES=${RMDIR_SIZES:-$SIZES}
-WINDOWS_BUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/windows}
-SETUP_EXE=$WINDOWS_BUILD/src/app/pages/setup.exe
-KEEPDESK=$WINDOWS_BUILD/tests/wine/keepdesk.exe
 STAND_IN=$WINDOWS_BUILD/tests/e2e/_virodir.exe
-[ -f "$SETUP_EXE" ] && [ -f "$KEEPDESK" ] && [ -f "$STAND_IN" ] ||
-    { echo "build setup, keepdesk and the stand-in uninstaller (Windows) first" >&2; exit 2; }
+bench_need "$SETUP_EXE" "$KEEPDESK" "$STAND_IN"
 
-WORK=$(mktemp -d /tmp/remove-bench.XXXXXX)
-trap 'wineserver -k >/dev/null 2>&1 || true; [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null; rm -rf "$WORK"' EXIT
-trap 'exit 1' INT TERM
-
-export TANDRIL_WINE_ROOT=${TANDRIL_WINE_ROOT:-/tmp/wine-remove}
-source "$ROOT/scripts/wine-env.sh"
-wine_clone_prefix "$WORK/prefix"
-DRIVE_C=$WINEPREFIX/drive_c
-Xvfb :$(( 500 + RANDOM % 300 )) -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=:$(ps -o args= -p "$XVFB" | awk '{print substr($2, 2)}')
-sleep 1
-cp "$KEEPDESK" "$DRIVE_C/keepdesk.exe"
+bench_start
+bench_start_wine
 cp "$STAND_IN" "$DRIVE_C/windows/system32/_virodir.exe"
-wine_keep_alive 'C:\keepdesk.exe'
 mkdir -p "$DRIVE_C/SETUP" "$DRIVE_C/SETUP-O"
 cp "$SETUP_EXE" "$DRIVE_C/SETUP/setup.exe"
 [ -z "$OTHER" ] || cp "$OTHER" "$DRIVE_C/SETUP-O/setup.exe"
@@ -79,20 +60,15 @@ PY
     sync
 }
 
-seconds() { date +%s.%N; }
 # timed NAME N AGE COMMAND...: one wall time of COMMAND on a fresh product of N files, appended
 # to $WORK/times.NAME; the folder must be gone afterwards.
 timed() {
-    local name=$1 n=$2 age=$3 start end status=0
+    local name=$1 n=$2 age=$3
     shift 3
     rm -rf "$DRIVE_C/BENCH"
     make_product "$n" "$age"
-    start=$(seconds)
-    "$@" >/dev/null 2>&1 </dev/null || status=$?
-    end=$(seconds)
-    [ "$status" = 0 ] || { echo "$name failed with $status" >&2; exit 1; }
+    bench_time "$name" "$@"
     [ ! -e "$DRIVE_C/BENCH" ] || { echo "$name left C:\\BENCH" >&2; exit 1; }
-    echo "$end - $start" | bc >>"$WORK/times.$name"
 }
 removal() { timed "$1" "$2" "$3" wine "C:\\$4\\setup.exe" /U /Q; }
 
@@ -109,13 +85,7 @@ for _ in $(seq 1 "$ROUNDS"); do
     done
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-med() { median <"$WORK/times.$1"; }
-# ratio A B: the median of the per-round ratios A/B
-ratio() { paste "$WORK/times.$1" "$WORK/times.$2" | awk '{print $1 / $2}' | median; }
-list() { tr '\n' ' ' <"$WORK/times.$1"; }
-
-echo "machine: $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')), $(wine --version), $ROUNDS rounds"
+bench_machine
 report() { # report SUFFIX LABEL
     local o=$1
     echo "== $2"
