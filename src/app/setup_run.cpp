@@ -275,32 +275,34 @@ ProfileSource SetupRun::LogToRead() const {
 std::uint32_t SetupRun::InstalledKiB() const {
     std::set<std::string> counted;
     std::uint64_t bytes = 0;
+    // The log is a moment old and holds a record a file: asked key by key, the platform would
+    // parse it again for every key. It is read once and its sections walked in memory.
+    const std::unique_ptr<ProfileText> log = ProfileText::Read(*logPath_);
     // Only an estimate for the list of programs: a section that cannot be read counts nothing.
     for (const auto& group : *fileGroupMap_) {
         try {
-            ReadSectionRecords(
-                *logPath_, group->name, [&](const std::string& key, const std::string& value) {
-                    LogRecord record;
-                    try {
-                        record = ReadLogRecord(value, key);
-                    } catch (CException* e) {
-                        e->Delete();  // a record that cannot name a folder takes no room here
-                        return;
-                    }
-                    const Destination* folder = destinationMap_->Lookup(record.destinationId);
-                    if (folder == nullptr || *folder->GetPath() == '\0') return;
-                    const std::string path = std::string(folder->GetPath()) + key;
-                    // The system compares names without regard to letter case.
-                    std::string name = path;
-                    for (char& c : name)
-                        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                    os::FileStatus status;
-                    os::ErrorCode error = 0;
-                    if (!counted.insert(name).second ||
-                        !os::GetFileStatus(path.c_str(), &status, &error))
-                        return;
-                    bytes += status.size;
-                });
+            log->ReadSection(group->name, [&](const std::string& key, const std::string& value) {
+                LogRecord record;
+                try {
+                    record = ReadLogRecord(value, key);
+                } catch (CException* e) {
+                    e->Delete();  // a record that cannot name a folder takes no room here
+                    return;
+                }
+                const Destination* folder = destinationMap_->Lookup(record.destinationId);
+                if (folder == nullptr || *folder->GetPath() == '\0') return;
+                const std::string path = std::string(folder->GetPath()) + key;
+                // The system compares names without regard to letter case.
+                std::string name = path;
+                for (char& c : name)
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                os::FileStatus status;
+                os::ErrorCode error = 0;
+                if (!counted.insert(name).second ||
+                    !os::GetFileStatus(path.c_str(), &status, &error))
+                    return;
+                bytes += status.size;
+            });
         } catch (CException* e) {
             e->Delete();
         }
