@@ -20,6 +20,17 @@ void MultiFileReader::OpenArchive(const InstallPath& path) {
     OpenPart(path);
 }
 
+void MultiFileReader::OpenArchiveAt(const InstallPath& path, std::uint32_t offset) {
+    OpenArchive(path);
+    expectedMembers_ = 0;
+    expectedBytes_ = 0;
+    checkDigest_ = false;
+    // A header cannot begin inside the part's own header.
+    if (offset < kArchiveHeaderSize)
+        throw new CMultiFileException(CMultiFileException::missingEntryHeader);
+    Seek(offset);
+}
+
 void MultiFileReader::ExpectContents(std::uint32_t members, std::uint32_t expandedBytes) {
     expectedMembers_ = members;
     expectedBytes_ = expandedBytes;
@@ -42,6 +53,9 @@ void MultiFileReader::OpenPart(const InstallPath& path) {
 }
 
 bool MultiFileReader::ReadNextEntry(ArchiveEntry& entry) {
+    place_.part = path_.GetFileName();
+    place_.diskette = PartDiskette();
+    place_.offset = static_cast<std::uint32_t>(IsOpen() ? GetPosition() : 0);
     unsigned char bytes[kEntryHeaderSize];
     unsigned got = RawRead(bytes, kEntryHeaderSize);
     shortHeader_ = got < kEntryHeaderSize ? got : 0;
@@ -91,7 +105,21 @@ void MultiFileReader::Extract(ArchiveEntry& entry) {
 void MultiFileReader::SkipMember(ArchiveEntry& entry) {
     entry_ = &entry;
     try {
-        SkipStoredBytes(entry.Header().storedSize);
+        std::uint32_t count = entry.Header().storedSize;
+        while (count > 0) {
+            CFileStatus status;
+            if (!IsOpen() || !CFile::GetStatus(path_, status))
+                CFileException::Throw(CFileException::endOfFile, path_);
+            std::uint64_t position = GetPosition();
+            std::uint64_t left = status.m_size > position ? status.m_size - position : 0;
+            if (count <= left) {
+                Seek(position + count);
+                break;
+            }
+            count -= static_cast<std::uint32_t>(left);
+            // The part ends inside the member: on into the next part, as a read would go.
+            if (OnShortRead() != goOn) CFileException::Throw(CFileException::endOfFile, path_);
+        }
     } catch (...) {
         entry_ = nullptr;
         throw;

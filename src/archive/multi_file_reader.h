@@ -27,6 +27,9 @@ class MultiFileReader : public CheckedFile {
     // Opens the first part file and checks its ArchiveHeader: fewer than 8 bytes throw
     // CFileException cause 14, a tag other than "mflh" CMultiFileException cause 2.
     void OpenArchive(const InstallPath& path);
+    // Opens the part file at `path`, checks its ArchiveHeader and stands at `offset` in it, where
+    // the header of a member that is read alone lies (HeaderPlace). No contents are expected.
+    void OpenArchiveAt(const InstallPath& path, std::uint32_t offset);
     // The members and expanded bytes the profile gives for the archive. An archive that ends
     // before that many have been read is damaged (ReadNextEntry). 0 expects nothing.
     void ExpectContents(std::uint32_t members, std::uint32_t expandedBytes);
@@ -48,9 +51,20 @@ class MultiFileReader : public CheckedFile {
     // at the next header. Whatever the expansion throws passes with the output file still open,
     // among it the CUserException of a read the block hook stopped.
     void Extract(ArchiveEntry& entry);
-    // Reads past the stored bytes of the member whose header was just read, for a member that is
-    // not expanded. The bytes go through Read, so block hooks and part switching run as usual.
+    // Moves past the stored bytes of the member whose header was just read, for a member that is
+    // not expanded: the reader seeks over them and reads none. A member that continues goes on in
+    // the next part file as for a read (FindNextPart); bytes that run past a part which does not
+    // continue throw CFileException cause 14.
     void SkipMember(ArchiveEntry& entry);
+
+    // Where the header that the last ReadNextEntry read lies: its part file's name, the diskette
+    // of that part (PartDiskette) and the header's offset in it.
+    struct HeaderPlace {
+        std::string part;
+        int diskette = 0;
+        std::uint32_t offset = 0;
+    };
+    const HeaderPlace& LastHeaderPlace() const { return place_; }
 
     // A new codec for method 2, 3 or 4, or null for any other method. The reader asks once per
     // method and keeps the codec for the members that follow (its buffers and tables with it).
@@ -69,6 +83,8 @@ class MultiFileReader : public CheckedFile {
     virtual bool FindNextPart(const std::string& name, InstallPath* path);
     // Opens a part file and checks its ArchiveHeader (as OpenArchive).
     void OpenPart(const InstallPath& path);
+    // The diskette of the part file being read, for HeaderPlace; 0 when the reader does not know.
+    virtual int PartDiskette() const { return 0; }
 
   private:
     // The codec kept for a method, made on first use; null when CreateCodec has none.
@@ -91,4 +107,5 @@ class MultiFileReader : public CheckedFile {
     std::uint32_t expectedDigest_ = 0;
     HeaderDigest digest_;  // of the headers read since OpenArchive
     unsigned shortHeader_ = 0;
+    HeaderPlace place_;
 };

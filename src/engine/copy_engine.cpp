@@ -7,10 +7,12 @@
 #include "engine/install_entry.h"
 #include "engine/install_services.h"
 #include "engine/journaled_services.h"
+#include "engine/repair_plan.h"
 #include "engine/uninstall_log_writer.h"
 #include "paths/disk_actions.h"
 #include "profile/destination_map.h"
 #include "profile/diskette_table.h"
+#include "profile/name_case.h"
 #include "profile/source_file_list.h"
 #include "errors/setup_exceptions.h"
 #include "toolkit/exceptions.h"
@@ -179,21 +181,131 @@ void CopyEngine::InstallSource(const SourceFile& file, const InstallContext& con
             }
         }
     } catch (CException* e) {
-        if (e->IsKindOf(RuntimeClassOf<CUserException>())) {
-            // A read stopped by a confirmed cancel: the stop is noted already.
-            Stop(CopyStop::cancelled);
+        AnswerFailure(e, path.IsEmpty() ? file.name : path.GetFileName(),
+                      "the rest of " + file.name);
+        e->Delete();
+    }
+    if (reader.IsOpen()) reader.Abort();
+}
+
+void CopyEngine::AnswerFailure(CException* e, const std::string& fileName,
+                               const std::string& sourceName) {
+    if (e->IsKindOf(RuntimeClassOf<CUserException>())) {
+        // A read stopped by a confirmed cancel: the stop is noted already.
+        Stop(CopyStop::cancelled);
+        return;
+    }
+    CopyFailure failure = destinationFailed_  ? CopyFailure::destination
+                          : IsMediaFailure(e) ? CopyFailure::media
+                                              : CopyFailure::other;
+    if (user_.AskContinue(e, fileName, failure)) {
+        ++result_.filesNotInstalled;
+        runLog_.Note("not installed: %s", sourceName.c_str());
+    } else {
+        Stop(StopOf(failure));
+    }
+}
+
+CopyResult CopyEngine::Repair(std::vector<RepairItem>& items, int lastDiskette) {
+    bytesDone_ = 0;
+    result_ = CopyResult();
+    result_.sourceFolder = sourcePath_.Text();
+    lastDiskette_ = lastDiskette;
+    for (const RepairItem& item : items)
+        lastDiskette_ = std::max(lastDiskette_, item.record.origin.diskette + 1);
+    FolderCache folders(tables_.journal);
+    if (tables_.journal != nullptr) JournalUninstallLog(*tables_.journal, tables_.logPath);
+    UninstallLogWriter log(tables_.logPath);
+    const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log,
+                                 tables_.journal};
+    for (RepairItem& item : items) {
+        if (Stopped()) break;
+        const FileOrigin& origin = item.record.origin;
+        runLog_.Note(
+            "repair %s from %s (diskette %d%s)", item.path.Text().c_str(), origin.file.c_str(),
+            origin.diskette,
+            origin.inArchive ? (", header at " + std::to_string(origin.headerOffset)).c_str() : "");
+        user_.ShowSourceFile(origin.file);
+        RepairFile(item, context);
+    }
+    if (!Stopped()) AnswerCancelRequest();
+    result_.end = Stopped() ? CopyResult::End::stopped : result_.end;
+    return result_;
+}
+
+namespace {
+
+// The member whose header the entry holds is the one the record names: the same file name,
+// destination and expanded size, and the same CRC where the header carries one.
+bool IsRecordedMember(const InstallEntry& entry, const InstalledFile& record) {
+    const EntryHeader& header = entry.Header();
+    return LowerCaseName(entry.GetMemberFileName()) == LowerCaseName(record.name) &&
+           header.destinationId == record.destinationId && header.expandedSize == record.size &&
+           (header.crc == 0 || header.crc == record.crc);
+}
+
+}  // namespace
+
+void CopyEngine::RepairFile(RepairItem& item, const InstallContext& context) {
+    const FileOrigin& origin = item.record.origin;
+    SourceReader reader(origin.diskette, *this);
+    InstallPath path;
+    destinationFailed_ = false;
+    item.result = RepairResult::failed;
+    try {
+        if (!FindSourceFile(origin.file, origin.diskette)) {
+            item.result = RepairResult::notReached;
+            return;
+        }
+        path = sourcePath_;
+        path.SetFileName(origin.file);
+        InstallEntry entry(reader, item.group, context);
+        EntryHeader& header = entry.Header();
+        if (origin.inArchive) {
+            reader.OpenArchiveAt(path, origin.headerOffset);
+            if (!reader.ReadNextEntry(entry) || !IsRecordedMember(entry, item.record)) {
+                auto* damaged = new CMultiFileException(CMultiFileException::missingEntryHeader);
+                damaged->m_subject = origin.file;
+                throw damaged;
+            }
         } else {
-            std::string fileName = path.IsEmpty() ? file.name : path.GetFileName();
-            CopyFailure failure = destinationFailed_  ? CopyFailure::destination
-                                  : IsMediaFailure(e) ? CopyFailure::media
-                                                      : CopyFailure::other;
-            if (user_.AskContinue(e, fileName, failure)) {
-                ++result_.filesNotInstalled;
-                runLog_.Note("not installed: the rest of %s", file.name.c_str());
-            } else {
-                Stop(StopOf(failure));
+            reader.OpenForRead(path);
+            entry.SetName(path);
+            header.destinationId = item.record.destinationId;
+            header.methodParameter = 0;
+            header.method = methodStored;
+            entry.FillFromFile();
+            header.storedSize = header.expandedSize;
+            // A plain file has no CRC of its own: the record's is checked as a member's is.
+            header.crc = item.record.crc;
+            if (header.expandedSize != item.record.size) {
+                auto* damaged = new CMultiFileException(CMultiFileException::crcMismatch);
+                damaged->m_subject = origin.file;
+                throw damaged;
             }
         }
+        entry.origin = origin;
+        InstallMember(entry);
+        FinishEntry(entry);
+        switch (entry.decision) {
+            case InstallEntry::Decision::installed:
+            case InstallEntry::Decision::replaced:
+                item.result = RepairResult::repaired;
+                break;
+            case InstallEntry::Decision::keptExisting:
+                item.result = RepairResult::keptNewer;
+                break;
+            case InstallEntry::Decision::replaceAtRestart:
+                item.result = RepairResult::awaitsRestart;
+                break;
+            default:
+                item.result = RepairResult::failed;
+                break;
+        }
+    } catch (CException* e) {
+        AnswerFailure(e, path.IsEmpty() ? origin.file : path.GetFileName(),
+                      item.path.Text().c_str());
+        if (Stopped()) item.result = RepairResult::notReached;
         e->Delete();
     }
     if (reader.IsOpen()) reader.Abort();
@@ -209,6 +321,7 @@ void CopyEngine::CopyPlainFile(const SourceFile& file, SourceReader& reader,
     header.expandedSize = header.storedSize = static_cast<std::uint32_t>(file.size);
     header.crc = 0;
     header.method = methodStored;
+    entry.origin = FileOrigin{file.disketteNumber, file.name, false, 0};
     entry.FillFromFile();
     InstallMember(entry);
     FinishEntry(entry);
@@ -219,6 +332,8 @@ void CopyEngine::InstallArchive(const SourceFile& file, SourceReader& reader,
     InstallEntry entry(reader, GroupName(file), context);
     while (reader.ReadNextEntry(entry)) {
         if (AnswerCancelRequest()) break;
+        const MultiFileReader::HeaderPlace& place = reader.LastHeaderPlace();
+        entry.origin = FileOrigin{place.diskette, place.part, true, place.offset};
         InstallMember(entry);
         FinishEntry(entry);
         entry.ResetFlags();

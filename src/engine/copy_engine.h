@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/copy_result.h"
 #include "engine/copy_user.h"
@@ -25,6 +26,7 @@ class JournalWriter;
 class RunLog;
 class SourceFileList;
 class TargetMap;
+struct RepairItem;
 struct SourceFile;
 
 // The tables and the log a copy works with.
@@ -54,6 +56,16 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
     // still waiting at the end is answered before Run returns.
     CopyResult Run(const SourceFileList& files);
 
+    // Puts back the files of a repair plan (repair_plan.h), in its order, each read alone from
+    // where the install read it: the plain file on its diskette, or the member whose header lies
+    // at the record's offset in its part file (a member that goes on over a cut is followed onto
+    // the next diskette). Only the diskettes of the items are looked for. Each is installed as the
+    // copy installs a member (journal, decision against the copy there, restart replacement, the
+    // log's records); a header there that is not the record's member (another set's diskettes)
+    // or bytes whose CRC is not the record's are damaged media. Each item's result is set;
+    // `lastDiskette` is the last diskette of the set (0: not known).
+    CopyResult Repair(std::vector<RepairItem>& items, int lastDiskette);
+
     // Answers a pending Cancel: ConfirmExit, and on Yes the copy stops. True when the copy is
     // stopped (by this answer or before); Result() then says why.
     bool AnswerCancelRequest();
@@ -70,6 +82,11 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
                        const InstallContext& context);
     void InstallArchive(const SourceFile& file, SourceReader& reader,
                         const InstallContext& context);
+    // Puts back one file of a repair. Never throws, as InstallSource.
+    void RepairFile(RepairItem& item, const InstallContext& context);
+    // A failure of a source file: the question to the user (Continue: the file is not installed)
+    // or the stop.
+    void AnswerFailure(CException* e, const std::string& fileName, const std::string& sourceName);
     // Adds a finished file's bytes to the progress and shows it complete, so the gauge ends at
     // its total (block boundaries alone stop short of each file's end).
     void FinishEntry(const InstallEntry& entry);

@@ -107,8 +107,10 @@ class Verifier {
     Verifier(const DestinationMap& destinations, RunLog& log, VerifyReport& report)
         : destinations_(destinations), log_(log), report_(report) {}
 
-    void Check(std::int16_t destinationId, const std::string& name, bool hasChecks,
-               InstalledState state, std::uint32_t size, std::uint32_t crc) {
+    void Check(const InstalledFile& record, bool hasChecks) {
+        const std::int16_t destinationId = record.destinationId;
+        const std::string& name = record.name;
+        const std::uint32_t size = record.size, crc = record.crc;
         const Destination* destination = destinations_.Lookup(destinationId);
         InstallPath path;
         if (destination != nullptr && destination->IsResolved()) path = destination->GetPath();
@@ -120,7 +122,7 @@ class Verifier {
         }
         FileFacts facts;
         facts.hasChecks = hasChecks;
-        facts.state = state;
+        facts.state = record.state;
         facts.shared = destinationId == DestinationMap::kSystemId;
         facts.recordedSize = size;
         os::FileStatus status;
@@ -139,7 +141,7 @@ class Verifier {
         FileVerdict verdict = JudgeFile(facts);
         if (IsDifference(verdict)) ++report_.differences;
         log_.Note("verified %s: %s", path.Text().c_str(), VerdictText(verdict));
-        report_.files.push_back({path, verdict});
+        report_.files.push_back({path, verdict, record});
     }
 
   private:
@@ -158,7 +160,7 @@ VerifyReport VerifyInstalledFiles(const DestinationMap& destinations, const File
     if (records.HasSection()) {
         report.unreadable += static_cast<int>(records.unreadable);
         for (const InstalledFile& file : records.files)
-            verifier.Check(file.destinationId, file.name, true, file.state, file.size, file.crc);
+            verifier.Check(file, true);
         return report;
     }
     report.presenceOnly = true;
@@ -167,11 +169,15 @@ VerifyReport VerifyInstalledFiles(const DestinationMap& destinations, const File
         "are checked for presence only");
     for (const auto& group : groups) {
         const std::string& name = group->name;
-        ReadSectionRecords(
-            logPath, name, [&verifier, &name](const std::string& key, const std::string& value) {
-                LogRecord record = ReadLogRecord(value, "[" + name + "] " + key);
-                verifier.Check(record.destinationId, key, false, StateOfGroupRecord(record), 0, 0);
-            });
+        ReadSectionRecords(logPath, name,
+                           [&verifier, &name](const std::string& key, const std::string& value) {
+                               LogRecord record = ReadLogRecord(value, "[" + name + "] " + key);
+                               InstalledFile file;
+                               file.destinationId = record.destinationId;
+                               file.name = key;
+                               file.state = StateOfGroupRecord(record);
+                               verifier.Check(file, false);
+                           });
     }
     return report;
 }

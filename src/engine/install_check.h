@@ -57,6 +57,7 @@ FileVerdict JudgeFile(const FileFacts& facts);
 struct VerifiedFile {
     InstallPath path;
     FileVerdict verdict = FileVerdict::intact;
+    InstalledFile record;  // the log's record (name, destination and state alone in an older log)
 };
 
 struct VerifyReport {

@@ -244,6 +244,7 @@ void InstallEntry::RecordAndLink() {
     record.name = destinationPath.GetFileName();
     record.size = static_cast<std::uint32_t>(GetWriteCount());
     record.crc = GetCrc();
+    record.origin = origin;
     switch (decision) {
         case Decision::keptExisting:
             record.state = InstalledState::kept;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "archive/archive_entry.h"
+#include "engine/installed_files.h"
 #include "paths/install_path.h"
 
 class InstallServices;
@@ -91,6 +92,8 @@ class InstallEntry : public ArchiveEntry {
     std::int32_t installed = 0;
     std::int32_t replaced = 0;
     Decision decision = Decision::skipped;
+    // Where the member was read from, for its "installed files" record.
+    FileOrigin origin;
 
   private:
     void PrepareDestination();

@@ -44,6 +44,26 @@ bool ParseWhole(const std::string& text, int base, long long low, long long high
     return true;
 }
 
+// "<diskette>|<file>" or "<diskette>|<part file>|<header offset>".
+bool ParseOrigin(const std::string& text, FileOrigin* origin) {
+    std::size_t first = text.find('|');
+    if (first == std::string::npos) return false;
+    long long diskette = 0, offset = 0;
+    if (!ParseWhole(text.substr(0, first), 10, 1, INT16_MAX, &diskette)) return false;
+    std::size_t second = text.find('|', first + 1);
+    std::string file =
+        text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+    if (file.empty()) return false;
+    if (second != std::string::npos &&
+        !ParseWhole(text.substr(second + 1), 10, 0, UINT32_MAX, &offset))
+        return false;
+    origin->diskette = static_cast<int>(diskette);
+    origin->file = file;
+    origin->inArchive = second != std::string::npos;
+    origin->headerOffset = static_cast<std::uint32_t>(offset);
+    return true;
+}
+
 }  // namespace
 
 std::string InstalledFileKey(int destinationId, const std::string& name) {
@@ -55,9 +75,18 @@ std::string InstalledFileValue(const InstalledFile& file) {
     for (const StateName& entry : kStateNames)
         if (entry.state == file.state) state = entry.name;
     char text[64];
-    std::snprintf(text, sizeof text, "%lu|%08lX|%s", static_cast<unsigned long>(file.size),
-                  static_cast<unsigned long>(file.crc), state);
-    return text;
+    std::snprintf(text, sizeof text, "%lu|%08lX", static_cast<unsigned long>(file.size),
+                  static_cast<unsigned long>(file.crc));
+    // The state word ends the record, so that a line cut anywhere is refused.
+    std::string value = text;
+    const FileOrigin& origin = file.origin;
+    if (origin.Known()) {
+        value += "|" + std::to_string(origin.diskette) + "|" + origin.file;
+        if (origin.inArchive) value += "|" + std::to_string(origin.headerOffset);
+    }
+    value += "|";
+    value += state;
+    return value;
 }
 
 bool ParseInstalledFile(const std::string& key, const std::string& value, InstalledFile* file) {
@@ -73,7 +102,13 @@ bool ParseInstalledFile(const std::string& key, const std::string& value, Instal
     // Eight digits exactly: a CRC cut short would still read as a number.
     std::string crcText = value.substr(first + 1, second - first - 1);
     if (crcText.size() != 8 || !ParseWhole(crcText, 16, 0, UINT32_MAX, &crc)) return false;
-    std::string stateText = LowerCaseName(value.substr(second + 1));
+    // The state word is the last field; the place the file was read from, when the record gives
+    // it, lies between the CRC and the state.
+    std::size_t last = value.rfind('|');
+    FileOrigin origin;
+    if (last != second && !ParseOrigin(value.substr(second + 1, last - second - 1), &origin))
+        return false;
+    std::string stateText = LowerCaseName(value.substr(last + 1));
     const StateName* state = nullptr;
     for (const StateName& entry : kStateNames)
         if (stateText == entry.name) state = &entry;
@@ -83,6 +118,7 @@ bool ParseInstalledFile(const std::string& key, const std::string& value, Instal
     file->size = static_cast<std::uint32_t>(size);
     file->crc = static_cast<std::uint32_t>(crc);
     file->state = state->state;
+    file->origin = origin;
     return true;
 }
 

@@ -41,6 +41,7 @@ class SourceReader : public MultiFileReader {
     bool FindNextPart(const std::string& name, InstallPath* path) override {
         return host_.FindNextPart(name, ++disketteNumber_, path);
     }
+    int PartDiskette() const override { return disketteNumber_; }
 
   private:
     Host& host_;

@@ -32,6 +32,8 @@ long ReadFile(FileHandle file, void* buffer, unsigned long count, ErrorCode* err
 // Writes all bytes; false with *error set on failure.
 bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCode* error);
 bool CloseFile(FileHandle file, ErrorCode* error);
+// Moves the file's position to `offset` bytes from its start; false with *error set on failure.
+bool SeekFile(FileHandle file, std::uint64_t offset, ErrorCode* error);
 // Appends the whole file to *text; false when it cannot be opened or a read fails (what was read
 // before the failure stays appended).
 bool ReadWholeFile(const char* path, std::string* text);

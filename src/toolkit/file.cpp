@@ -112,6 +112,7 @@ CStdioFile::~CStdioFile() {
 
 bool CStdioFile::Open(const char* fileName, unsigned openFlags, CFileException* error) {
     m_readPos = m_readEnd = m_writeFill = 0;
+    m_position = 0;
     return CFile::Open(fileName, openFlags, error);
 }
 
@@ -137,11 +138,13 @@ unsigned CStdioFile::Read(void* buffer, unsigned count) {
         m_readPos += take;
         done += take;
     }
+    m_position += done;
     return done;
 }
 
 void CStdioFile::Write(const void* buffer, unsigned count) {
     m_readPos = m_readEnd = 0;
+    m_position += count;
     const auto* in = static_cast<const unsigned char*>(buffer);
     if (m_writeFill + count > kBufferSize) {
         Flush();
@@ -183,6 +186,15 @@ void CStdioFile::CloseWithTime(std::int64_t modified) {
         throw;
     }
     CFile::Close();
+}
+
+void CStdioFile::Seek(std::uint64_t offset) {
+    Flush();
+    m_readPos = m_readEnd = 0;
+    os::ErrorCode code = 0;
+    if (!IsOpen()) CFileException::Throw(CFileException::invalidFile, m_strFileName.c_str());
+    if (!os::SeekFile(m_hFile, offset, &code)) ThrowPlatformError(code, m_strFileName);
+    m_position = offset;
 }
 
 void CStdioFile::Abort() {

@@ -87,6 +87,11 @@ class CStdioFile : public CFile {
     // closed file has it without a call by name. Throws as Close, or CFileException when the time
     // cannot be set (the file is then closed).
     void CloseWithTime(std::int64_t modified);
+    // The position in the file that the next Read or Write starts at, buffering aside.
+    std::uint64_t GetPosition() const { return m_position; }
+    // Moves to `offset` bytes from the file's start: what waits to be written goes first, and what
+    // was read ahead is dropped. Throws CFileException when the move fails.
+    void Seek(std::uint64_t offset);
 
   private:
     static constexpr unsigned kBufferSize = 64 * 1024;
@@ -94,4 +99,5 @@ class CStdioFile : public CFile {
     unsigned m_readPos = 0;    // next unread byte of the read buffer
     unsigned m_readEnd = 0;    // end of the valid bytes of the read buffer
     unsigned m_writeFill = 0;  // bytes waiting in the write buffer
+    std::uint64_t m_position = 0;
 };

@@ -88,6 +88,14 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     return true;
 }
 
+bool SeekFile(FileHandle file, std::uint64_t offset, ErrorCode* error) {
+    if (::lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
 bool WriteFileAt(FileHandle file, unsigned long offset, const void* buffer, unsigned long count,
                  FileEnd end, ErrorCode* error) {
     int fd = static_cast<int>(file);

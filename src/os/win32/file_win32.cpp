@@ -85,6 +85,18 @@ bool CloseFile(FileHandle file, ErrorCode* error) {
     return true;
 }
 
+bool SeekFile(FileHandle file, std::uint64_t offset, ErrorCode* error) {
+    LONG high = static_cast<LONG>(offset >> 32);
+    SetLastError(NO_ERROR);
+    DWORD low = SetFilePointer(reinterpret_cast<HANDLE>(file),
+                               static_cast<LONG>(offset & 0xFFFFFFFF), &high, FILE_BEGIN);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
+        *error = static_cast<ErrorCode>(GetLastError());
+        return false;
+    }
+    return true;
+}
+
 bool WriteFileAt(FileHandle file, unsigned long offset, const void* buffer, unsigned long count,
                  FileEnd end, ErrorCode* error) {
     HANDLE h = reinterpret_cast<HANDLE>(file);

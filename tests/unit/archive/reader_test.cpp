@@ -6,6 +6,7 @@
 #include "archive/lzh_codec.h"
 #include "archive/multi_file_reader.h"
 #include "archive/zlib_codec.h"
+#include "errors/setup_exceptions.h"
 #include "archive_test_support.h"
 #include "lh5_members.h"
 #include "paths/disk_actions.h"
@@ -105,22 +106,93 @@ TEST(MultiFileReader, MemberSpanningThreePartFilesSwitchesPartsInsideRead) {
         EXPECT_EQ(reader.boundaries[i], static_cast<std::int32_t>(4096 * (i + 1)));
 }
 
-TEST(MultiFileReader, SkipMemberReadsThroughPartSwitches) {
+TEST(MultiFileReader, SkipMemberSeeksPastItsBytesThroughPartSwitches) {
+    // The skipped member runs over two cuts; none of its bytes is read, so no block hook runs,
+    // and the reader stands at the next header of the third part.
     TempDir dir;
     std::vector<TestMember> members = {StoredMember("SKIPPED.BIN", SampleBytes(10000, 5, false)),
                                        StoredMember("KEPT.TXT", "kept")};
     members[0].header.continued = 1;
     members[0].header.destinationId = -1;
-    WriteParts(dir, "SET.AR1", MemberStream(members), {kEntryHeaderSize + 6000});
+    WriteParts(dir, "SET.AR1", MemberStream(members),
+               {kEntryHeaderSize + 3000, kEntryHeaderSize + 7000});
 
     RecordingReader reader;
     reader.OpenArchive((dir / "SET.AR1").c_str());
     ArchiveEntry entry;
     ASSERT_TRUE(reader.ReadNextEntry(entry));
     reader.SkipMember(entry);
-    EXPECT_EQ(reader.shortReads, 1);
-    EXPECT_EQ(reader.boundaries, (std::vector<std::int32_t>{4096, 8192}));
+    EXPECT_EQ(reader.shortReads, 2);
+    EXPECT_TRUE(reader.boundaries.empty());
+    EXPECT_EQ(reader.GetReadCount(), 0);
     EXPECT_EQ(ExtractNext(reader, entry, dir, "K"), "kept");
+    EXPECT_EQ(reader.LastHeaderPlace().part, "SET.AR3");
+    EXPECT_FALSE(reader.ReadNextEntry(entry));
+}
+
+TEST(MultiFileReader, SkipPastAPartThatDoesNotContinueIsTheEndOfTheFile) {
+    TempDir dir;
+    std::vector<TestMember> members = {StoredMember("SHORT.BIN", SampleBytes(5000, 6, false))};
+    WriteParts(dir, "SET.AR1", MemberStream(members));
+    std::string part = dir.ReadFile("SET.AR1");
+    dir.WriteFile("SET.AR1", part.substr(0, part.size() - 100));
+
+    MultiFileReader reader;
+    reader.OpenArchive((dir / "SET.AR1").c_str());
+    ArchiveEntry entry;
+    ASSERT_TRUE(reader.ReadNextEntry(entry));
+    try {
+        reader.SkipMember(entry);
+        FAIL() << "a member cut short was skipped";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::endOfFile);
+        e->Delete();
+    }
+}
+
+TEST(MultiFileReader, AMemberIsReadAloneAtTheHeaderPlaceItWasFoundAt) {
+    // The places the reader reports while it walks a cut archive open each member by itself,
+    // among them one whose header lies in the second part and one that goes on over the cut.
+    TempDir dir;
+    std::string split = SampleBytes(9000, 7, false);
+    std::vector<TestMember> members = {StoredMember("A.TXT", "first"),
+                                       ZlibMember("SPLIT.BIN", split),
+                                       StoredMember("C.TXT", "after the cut")};
+    members[1].header.continued = 1;
+    WriteParts(dir, "SET.AR1", MemberStream(members), {2 * kEntryHeaderSize + 5 + 100});
+
+    std::vector<MultiFileReader::HeaderPlace> places;
+    {
+        MultiFileReader reader;
+        reader.OpenArchive((dir / "SET.AR1").c_str());
+        ArchiveEntry entry;
+        while (reader.ReadNextEntry(entry)) {
+            places.push_back(reader.LastHeaderPlace());
+            reader.SkipMember(entry);
+        }
+    }
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0].part, "SET.AR1");
+    EXPECT_EQ(places[0].offset, kArchiveHeaderSize);
+    EXPECT_EQ(places[1].part, "SET.AR1");
+    EXPECT_EQ(places[2].part, "SET.AR2");
+
+    const std::string expected[] = {"first", split, "after the cut"};
+    for (std::size_t i = 3; i-- > 0;) {
+        MultiFileReader reader;
+        reader.OpenArchiveAt((dir / places[i].part).c_str(), places[i].offset);
+        ArchiveEntry entry;
+        EXPECT_EQ(ExtractNext(reader, entry, dir, "OUT"), expected[i]) << i;
+    }
+    // An offset inside the part's own header names no member.
+    MultiFileReader reader;
+    try {
+        reader.OpenArchiveAt((dir / "SET.AR1").c_str(), 4);
+        FAIL() << "a header inside the part's header was taken";
+    } catch (CMultiFileException* e) {
+        EXPECT_EQ(e->m_cause, CMultiFileException::missingEntryHeader);
+        e->Delete();
+    }
 }
 
 TEST(MultiFileReader, ZlibTrailerInAReadOfItsOwnIsConsumed) {

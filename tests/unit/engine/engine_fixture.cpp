@@ -29,6 +29,12 @@ EngineTest::EngineTest() {
 }
 
 CopyResult::End EngineTest::RunCopy() {
+    MakeEngine();
+    result = engine->Run(files);
+    return result.end;
+}
+
+void EngineTest::MakeEngine() {
     CopyTables tables;
     tables.destinations = &destinations;
     tables.targets = &targets;
@@ -39,10 +45,9 @@ CopyResult::End EngineTest::RunCopy() {
     std::unique_ptr<JournaledServices> journaled;
     if (journal != nullptr)
         journaled = std::make_unique<JournaledServices>(*servicesInUse, *journal);
+    journaled_ = std::move(journaled);
     engine =
-        std::make_unique<CopyEngine>(*userInUse, journaled ? *journaled : *servicesInUse, tables);
-    result = engine->Run(files);
-    return result.end;
+        std::make_unique<CopyEngine>(*userInUse, journaled_ ? *journaled_ : *servicesInUse, tables);
 }
 
 std::string EngineTest::StartOver(bool confirm) {

@@ -150,6 +150,8 @@ class EngineTest : public ::testing::Test {
                       int firstDisk = 1, const std::vector<std::size_t>& cuts = {});
     // Runs a fresh engine over the tables with the user and services in use; keeps its result.
     CopyResult::End RunCopy();
+    // A fresh engine over the tables with the user and services in use, as RunCopy makes it.
+    void MakeEngine();
     // The copy runs with nobody at the screen: a test that needs no prompts and no questions.
     void WithoutUser() { userInUse = &CopyUser::Nobody(); }
     // The copy must not need the install services.
@@ -182,6 +184,9 @@ class EngineTest : public ::testing::Test {
     TargetMap targets;
     SourceFileList files;
     std::unique_ptr<CopyEngine> engine;
+
+  private:
+    std::unique_ptr<JournaledServices> journaled_;
 };
 
 // A member for destination `destination` with the given bytes, stored or deflated.

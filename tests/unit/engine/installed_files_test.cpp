@@ -12,8 +12,9 @@
 namespace {
 
 InstalledFile File(int id, const char* name, std::uint32_t size, std::uint32_t crc,
-                   InstalledState state = InstalledState::installed) {
+                   InstalledState state = InstalledState::installed, FileOrigin origin = {}) {
     InstalledFile file;
+    file.origin = origin;
     file.destinationId = static_cast<std::int16_t>(id);
     file.name = name;
     file.size = size;
@@ -30,6 +31,8 @@ TEST(InstalledFileRecord, WrittenFormReadsBack) {
         File(-3, "TOOL.DLL", 0, 0, InstalledState::kept),
         File(1, "BIG.DAT", 4294967295u, 0xFFFFFFFF, InstalledState::restart),
         File(32767, "A", 1, 0x00000001, InstalledState::notPlaced),
+        File(0, "SPLIT.BIN", 9, 7, InstalledState::installed, {2, "SET.AR2", true, 4294967295u}),
+        File(0, "PLAIN.TXT", 9, 7, InstalledState::kept, {3, "PLAIN.TXT", false, 0}),
     };
     for (const InstalledFile& file : files) {
         std::string key = InstalledFileKey(file.destinationId, file.name);
@@ -41,35 +44,49 @@ TEST(InstalledFileRecord, WrittenFormReadsBack) {
         EXPECT_EQ(read.size, file.size);
         EXPECT_EQ(read.crc, file.crc);
         EXPECT_EQ(read.state, file.state);
+        EXPECT_EQ(read.origin.diskette, file.origin.diskette);
+        EXPECT_EQ(read.origin.file, file.origin.file);
+        EXPECT_EQ(read.origin.inArchive, file.origin.inArchive);
+        EXPECT_EQ(read.origin.headerOffset, file.origin.headerOffset);
     }
     EXPECT_EQ(InstalledFileKey(0xFFFE, "B.BIN"), "-2\\B.BIN");
     EXPECT_EQ(InstalledFileValue(File(0, "X", 5000, 0x3E105F31)), "5000|3E105F31|installed");
+    EXPECT_EQ(
+        InstalledFileValue(File(0, "X", 5, 1, InstalledState::restart, {1, "A.AR1", true, 8})),
+        "5|00000001|1|A.AR1|8|restart");
 }
 
 TEST(InstalledFileRecord, TornAndForeignRecordsAreRefused) {
     const std::string key = "1\\BIG.DAT";
-    const std::string value = "150000|0A1B2C3D|installed";
-    // Every cut of the value, as a crash during the write leaves it, is refused.
+    // Every cut of a value, as a crash during the write leaves it, is refused, with the place
+    // the file was read from or without.
     InstalledFile read;
-    ASSERT_TRUE(ParseInstalledFile(key, value, &read));
-    for (std::size_t length = 0; length < value.size(); ++length)
-        EXPECT_FALSE(ParseInstalledFile(key, value.substr(0, length), &read))
-            << value.substr(0, length);
+    for (const std::string value :
+         {"150000|0A1B2C3D|installed", "150000|0A1B2C3D|2|SET.AR1|3400|kept"}) {
+        ASSERT_TRUE(ParseInstalledFile(key, value, &read));
+        for (std::size_t length = 0; length < value.size(); ++length)
+            EXPECT_FALSE(ParseInstalledFile(key, value.substr(0, length), &read))
+                << value.substr(0, length);
+    }
     struct Case {
         const char* key;
         const char* value;
     };
     const Case refused[] = {
-        {"BIG.DAT", "1|00000000|installed"},         // no destination
-        {"1\\", "1|00000000|installed"},             // no name
-        {"x\\BIG.DAT", "1|00000000|installed"},      // id not a number
-        {"40000\\BIG.DAT", "1|00000000|installed"},  // beyond 16 bits
-        {"1\\BIG.DAT", "-1|00000000|installed"},     // negative size
-        {"1\\BIG.DAT", "1|0000000|installed"},       // CRC cut to seven digits
-        {"1\\BIG.DAT", "1|0x000000|installed"},      // not hex digits
-        {"1\\BIG.DAT", "1|00000000|install"},        // state word cut
-        {"1\\BIG.DAT", "1|00000000"},                // no state
-        {"1\\BIG.DAT", "1 |00000000|installed"},     // trailing text in a number
+        {"BIG.DAT", "1|00000000|installed"},               // no destination
+        {"1\\", "1|00000000|installed"},                   // no name
+        {"x\\BIG.DAT", "1|00000000|installed"},            // id not a number
+        {"40000\\BIG.DAT", "1|00000000|installed"},        // beyond 16 bits
+        {"1\\BIG.DAT", "-1|00000000|installed"},           // negative size
+        {"1\\BIG.DAT", "1|0000000|installed"},             // CRC cut to seven digits
+        {"1\\BIG.DAT", "1|0x000000|installed"},            // not hex digits
+        {"1\\BIG.DAT", "1|00000000|install"},              // state word cut
+        {"1\\BIG.DAT", "1|00000000"},                      // no state
+        {"1\\BIG.DAT", "1 |00000000|installed"},           // trailing text in a number
+        {"1\\BIG.DAT", "1|00000000|0|A.AR1|8|installed"},  // diskette 0
+        {"1\\BIG.DAT", "1|00000000|1||8|installed"},       // no source file
+        {"1\\BIG.DAT", "1|00000000|1|A.AR1|x|installed"},  // offset not a number
+        {"1\\BIG.DAT", "1|00000000|1|installed"},          // a diskette without its file
     };
     for (const Case& c : refused)
         EXPECT_FALSE(ParseInstalledFile(c.key, c.value, &read)) << c.key << "=" << c.value;
