@@ -76,6 +76,7 @@ ParsedOptions ApplyOptions(const CommandLine& commandLine) {
     if (commandLine.GetOption("T", &thread)) options.notifyThread = DecimalThreadId(thread);
     options.removeMode = commandLine.HasOption("U");
     options.verifyMode = commandLine.HasOption("V");
+    options.repairMode = commandLine.HasOption("R");
     options.quietMode = commandLine.HasOption("Q");
     options.batchMode = commandLine.HasOption("B") || options.quietMode;
     options.ignoreConditions = commandLine.HasOption("I");

@@ -34,7 +34,7 @@ class CommandLine {
     std::map<std::string, std::string> m_entries;
 };
 
-// What the options D, T, U, V, B, I, Q, L, DIR, GROUP, SAVEINF, LOADINF and ? ask for; any other
+// What the options D, T, U, V, R, B, I, Q, L, DIR, GROUP, SAVEINF, LOADINF and ? ask for; any other
 // key is ignored.
 struct ParsedOptions {
     bool hasDirectory = false;  // D: read the profile and the source files from this directory
@@ -42,6 +42,7 @@ struct ParsedOptions {
     std::uint32_t notifyThread = 0;  // T: thread told at exit that the setup has ended; 0 none
     bool removeMode = false;         // U (any value)
     bool verifyMode = false;         // V (any value): check the installed files against the log
+    bool repairMode = false;         // R (any value): verify, and put back what is damaged
     bool batchMode = false;          // B, and Q
     bool ignoreConditions = false;   // I
     bool quietMode = false;          // Q (any value): batch mode, and nothing ever waits

@@ -25,6 +25,12 @@ const PageStep kVerifySteps[] = {
     {kNotInstalledPage, kEndOfRun},
 };
 
+const PageStep kRepairSteps[] = {
+    {IDD_READ_SETUP_INFO, IDD_REPAIR},
+    {IDD_REPAIR, kEndOfRun},
+    {kNotInstalledPage, kEndOfRun},
+};
+
 }  // namespace
 
 const PageSequence kInstallPages = {IDD_WELCOME, kInstallSteps,
@@ -33,6 +39,12 @@ const PageSequence kRemovalPages = {IDD_REMOVE_CONFIRM, kRemovalSteps,
                                     sizeof kRemovalSteps / sizeof *kRemovalSteps, true};
 const PageSequence kVerifyPages = {IDD_READ_SETUP_INFO, kVerifySteps,
                                    sizeof kVerifySteps / sizeof *kVerifySteps, false, true};
+const PageSequence kRepairPages = {IDD_READ_SETUP_INFO,
+                                   kRepairSteps,
+                                   sizeof kRepairSteps / sizeof *kRepairSteps,
+                                   false,
+                                   false,
+                                   true};
 
 int PageSequence::NextId(int id) const {
     for (std::size_t i = 0; i < count; ++i)

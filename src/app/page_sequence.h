@@ -5,6 +5,7 @@
 //   removal: 1545 confirm, 114 reading the uninstall log, 1546 removing, 1550 unregistering,
 //            1547 removed
 //   verify:  114 reading the uninstall log, 1551 verify
+//   repair:  114 reading the uninstall log, 1552 repair
 //
 // Both runs hold page 116 ("not properly installed"), where an abandoned run goes; -1 ends the
 // run. The sequence of a run is chosen once, from option U, when the run starts.
@@ -30,6 +31,8 @@ struct PageSequence {
     bool removal;
     // The verify run: it reads the uninstall log as its profile and changes nothing.
     bool verify = false;
+    // The repair run: it reads the uninstall log as its profile and puts back what is damaged.
+    bool repair = false;
 
     // The page that follows `id` in this run; kNoPage when the run has no page `id`.
     int NextId(int id) const;
@@ -42,3 +45,4 @@ constexpr int kNotInstalledPage = IDD_NOT_INSTALLED;
 extern const PageSequence kInstallPages;
 extern const PageSequence kRemovalPages;
 extern const PageSequence kVerifyPages;
+extern const PageSequence kRepairPages;

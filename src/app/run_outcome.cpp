@@ -27,6 +27,8 @@ const char* OutcomeText(RunOutcome outcome) {
             return "another setup was running";
         case RunOutcome::differencesFound:
             return "completed, installed files are missing or changed";
+        case RunOutcome::repairIncomplete:
+            return "completed, installed files are still missing or changed";
     }
     return "unknown";
 }

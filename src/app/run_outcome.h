@@ -24,6 +24,9 @@ enum class RunOutcome : int {
     anotherSetupRunning = 9,
     // A verify (option V) went to its end and found installed files missing or changed.
     differencesFound = 10,
+    // A repair (option R) went to its end, but installed files are still missing or changed: they
+    // could not be read back or put in place, or the log does not say where they were read from.
+    repairIncomplete = 11,
 };
 
 inline int ExitCodeOf(RunOutcome outcome) {

@@ -75,6 +75,7 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
     }
     notifyThread_ = options.notifyThread;
     if (options.removeMode) pages_ = &kRemovalPages;
+    if (options.repairMode) pages_ = &kRepairPages;
     if (options.verifyMode) pages_ = &kVerifyPages;
     if (options.batchMode) batchMode_ = true;
     if (options.ignoreConditions) ignoreConditions_ = true;
@@ -92,7 +93,8 @@ void SetupRun::ApplyCommandLine(const char* commandText) {
 }
 
 int SetupRun::Start() {
-    if (RemoveMode() || VerifyMode()) *profilePath_ = logPath_->Text();
+    sourceProfilePath_ = profilePath_->Text();
+    if (RemoveMode() || VerifyMode() || RepairMode()) *profilePath_ = logPath_->Text();
     RunLog& log = Log();
     if (!refusedDirectory_.empty()) {
         log.Note("error: the folder of option D cannot be used, its paths are too long: %s",
@@ -103,6 +105,7 @@ int SetupRun::Start() {
     }
     log.Note("%s run: profile %s, source folder %s, uninstall log %s",
              VerifyMode()   ? "verify"
+             : RepairMode() ? "repair"
              : RemoveMode() ? "removal"
                             : "install",
              profilePath_->Text().c_str(), sourcePath_->Text().c_str(), logPath_->Text().c_str());
@@ -116,6 +119,7 @@ void SetupRun::OpenRunLog(const char* commandText) {
                commandText != nullptr ? commandText : "");
     log_->Note("options: %s, batch %s, quiet %s, ignore conditions %s, notify thread %u",
                VerifyMode()   ? "verify"
+               : RepairMode() ? "repair"
                : RemoveMode() ? "remove"
                               : "install",
                batchMode_ ? "yes" : "no", quietMode_ ? "yes" : "no",
@@ -156,7 +160,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
                                               const std::string& currentDirectory) {
     RunLog& log = Log();
     // A verify installs nothing: it has no folder or group to take.
-    if (VerifyMode()) return OptionRefusal();
+    if (VerifyMode() || RepairMode()) return OptionRefusal();
     if (RemoveMode()) {
         if (hasInstallFolderOption_ || hasGroupOption_ || hasLoadAnswers_ ||
             !saveAnswersFile_.empty())
@@ -214,7 +218,7 @@ OptionRefusal SetupRun::TakeDeploymentOptions(const IniFile& ini,
 
 bool SetupRun::SaveAnswers(IniFile& ini, const std::string& currentDirectory,
                            RunOutcome outcome) const {
-    if (saveAnswersFile_.empty() || RemoveMode() || VerifyMode()) return true;
+    if (saveAnswersFile_.empty() || RemoveMode() || VerifyMode() || RepairMode()) return true;
     if (outcome != RunOutcome::completed && outcome != RunOutcome::someFilesNotInstalled &&
         outcome != RunOutcome::restartNeeded)
         return true;
@@ -262,7 +266,7 @@ void SetupRun::ReadProgramGroupFrom(const ProfileSource& log) {
 }
 
 ProfileSource SetupRun::ProfileToRead() {
-    if (!RemoveMode() && !VerifyMode()) return ProfileSource(*profilePath_);
+    if (!RemoveMode() && !VerifyMode() && !RepairMode()) return ProfileSource(*profilePath_);
     // A log of many records is walked in memory, not asked of the platform key by key.
     if (!logText_) logText_ = ProfileText::Read(*profilePath_);
     return ProfileSource(*logText_);
@@ -415,6 +419,8 @@ void SetupRun::EndJournal(bool started, int lastPageId, RollbackServices& servic
         case RunOutcome::completed:
         case RunOutcome::someFilesNotInstalled:
         case RunOutcome::restartNeeded:
+        // A repair that could not mend every file keeps what it mended.
+        case RunOutcome::repairIncomplete:
             CommitJournal();
             break;
         default:
@@ -428,5 +434,6 @@ RunOutcome SetupRun::Outcome(bool started, int lastPageId) const {
     if (aborted_ || lastPageId == kNotInstalledPage)
         return undoAtRestart_ ? RunOutcome::restartNeeded : stopReason_;
     if (differences_ > 0) return RunOutcome::differencesFound;
+    if (unrepaired_ > 0) return RunOutcome::repairIncomplete;
     return CompletedOutcome(filesNotInstalled_, restartNeeded_);
 }

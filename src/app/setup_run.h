@@ -55,12 +55,15 @@ class SetupRun {
     // mode, I ignores unmet install conditions, Q quiet (and batch) mode, L the run log's file.
     void ApplyCommandLine(const char* commandText);
     // The page sequence of this run: the install's, the removal's after option U, or the
-    // verify's after option V (which outweighs U: a verify changes nothing).
+    // verify's after option V (which outweighs U and R: a verify changes nothing), or the repair's
+    // after option R (which outweighs U).
     const PageSequence& Pages() const { return *pages_; }
     bool RemoveMode() const { return pages_->removal; }
     bool VerifyMode() const { return pages_->verify; }
-    // Starts the run: a removal or verify run reads the uninstall log as its profile. Returns the
-    // first page (102, 1545 for a removal, 114 for a verify), or page 116 with the run aborted
+    bool RepairMode() const { return pages_->repair; }
+    // Starts the run: a removal, verify or repair run reads the uninstall log as its profile.
+    // Returns the first page (102, 1545 for a removal, 114 for a verify or a repair), or page 116
+    // with the run aborted
     // when the folder of option D could not be taken (RefusedDirectory).
     int Start();
     // The value of option D when its folder, or the profile in it, would not fit a path; empty
@@ -138,6 +141,8 @@ class SetupRun {
     void NoteRestartNeeded() { restartNeeded_ = true; }
     // A verify found `count` installed files missing or changed.
     void NoteDifferences(int count) { differences_ += count; }
+    // A repair left `count` installed files missing or changed.
+    void NoteUnrepaired(int count) { unrepaired_ += count; }
     // What the copy reports when it ends: the files it left out, a restart it needs, the source
     // folder as its search left it, and why it stopped (the run is then aborted).
     void NoteCopyEnded(const CopyResult& result);
@@ -166,8 +171,8 @@ class SetupRun {
 
     // How the run ended: notStarted when it never started; when it was aborted or ended on page
     // 116 the stop reason noted (failed when none was), or restartNeeded when its undo waits for
-    // the next start; a verify that found differences differencesFound; otherwise
-    // CompletedOutcome.
+    // the next start; a verify that found differences differencesFound; a repair that left files
+    // damaged repairIncomplete; otherwise CompletedOutcome.
     RunOutcome Outcome(bool started, int lastPageId) const;
     int ExitCode(bool started, int lastPageId) const {
         return ExitCodeOf(Outcome(started, lastPageId));
@@ -193,6 +198,9 @@ class SetupRun {
     const InstallPath& ProfilePath() const { return *profilePath_; }
     const InstallPath& SourcePath() const { return *sourcePath_; }
     const InstallPath& LogPath() const { return *logPath_; }
+    // The profile beside the program (or in the folder of option D), also in a run that reads the
+    // uninstall log as its profile: a repair takes the diskettes' labels from it.
+    const std::string& SourceProfilePath() const { return sourceProfilePath_; }
 
     // The tables go back into the uninstall log at the end of the copy.
     bool WritesBack() const { return writeBack_; }
@@ -248,6 +256,8 @@ class SetupRun {
     std::vector<JournalEntry> interruptedRemoval_;  // the entries of a killed removal's journal
     bool undoAtRestart_ = false;
     int differences_ = 0;
+    int unrepaired_ = 0;
+    std::string sourceProfilePath_;
     const PageSequence* pages_ = &kInstallPages;
     std::unique_ptr<RunLog> log_;
     std::string refusedDirectory_;

@@ -2,6 +2,7 @@
 
 #include "register/program_manager.h"
 #include "register/progman_commands.h"
+#include "register/registry_key.h"
 
 namespace {
 
@@ -110,4 +111,27 @@ void CreateProgramItems(const ProgramItemsRun& run) {
 void RemoveProgramItems(const ProgramItemsRun& run) {
     ProgramManager programManager;
     RemoveProgramItems(programManager, run);
+}
+
+bool ProgramItemExists(const std::string& group, const std::string& title) {
+    static const char kShellFolders[] =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    const struct {
+        HKEY root;
+        const char* value;
+    } folders[] = {{HKEY_CURRENT_USER, "Programs"}, {HKEY_LOCAL_MACHINE, "Common Programs"}};
+    bool anyFolder = false;
+    for (const auto& folder : folders) {
+        RegistryKey key;
+        std::string programs;
+        if (!key.Open(folder.root, kShellFolders, KEY_READ) ||
+            !key.QueryString(folder.value, &programs) || programs.empty())
+            continue;
+        anyFolder = true;
+        for (const char* extension : {".lnk", ".pif"}) {
+            std::string file = programs + "\\" + group + "\\" + title + extension;
+            if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+        }
+    }
+    return !anyFolder;
 }

@@ -32,6 +32,12 @@ void CreateProgramItems(const ProgramItemsRun& run);
 // For every target with a program path: DeleteItem of its title in the group. The group stays.
 void RemoveProgramItems(const ProgramItemsRun& run);
 
+// Whether the shell holds the item `title` of group `group`: its link (or PIF) file in the group's
+// folder among the user's programs or all users' (the folders of the registry's "Shell Folders").
+// True when neither folder can be found: an item that cannot be seen is not made again, as that
+// would replace it.
+bool ProgramItemExists(const std::string& group, const std::string& title);
+
 // The same, over a conversation the caller provides (connected or not).
 void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);
 void RemoveProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);

@@ -171,7 +171,6 @@ void RegisterUninstallEntry(const std::string& command, const std::string& keyNa
     } numbers[] = {
         {"EstimatedSize", details.sizeKiB, details.sizeKiB != 0},
         {"NoModify", 1, true},
-        {"NoRepair", 1, true},
     };
     for (const auto& number : numbers) {
         if (!number.wanted) continue;

@@ -64,8 +64,8 @@ struct UninstallEntryDetails {
 extern const char kPublisher[];
 
 // Uninstall entry `keyName`: "UninstallString" = command (written first), "DisplayName", then
-// "Publisher", "NoModify" and "NoRepair" (1: the list offers neither) and each detail that is not
-// empty.
+// "Publisher", "NoModify" (1: the list offers no change; a repair is `setup.exe /R`) and each
+// detail that is not empty.
 void RegisterUninstallEntry(const std::string& command, const std::string& keyName,
                             const std::string& displayName,
                             const UninstallEntryDetails& details = UninstallEntryDetails(),

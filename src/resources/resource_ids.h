@@ -27,6 +27,7 @@
 #define IDD_REGISTERING 1549
 #define IDD_UNREGISTERING 1550
 #define IDD_VERIFY 1551
+#define IDD_REPAIR 1552
 
 // Controls of the pages.
 #define IDC_STATIC_TEXT -1

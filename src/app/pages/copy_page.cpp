@@ -1,9 +1,5 @@
 #include "app/pages/copy_page.h"
 
-#include <algorithm>
-#include <cctype>
-#include <vector>
-
 #include "toolkit/win32/dialog_controls.h"
 #include "app/pages/page_factories.h"
 #include "toolkit/win32/pump_messages.h"
@@ -16,7 +12,6 @@
 #include "profile/destination_map.h"
 #include "profile/source_file_list.h"
 #include "profile/target_map.h"
-#include "register/program_manager.h"
 #include "app/pages/setup_program_items.h"
 #include "app/win32/run_reports.h"
 #include "profile/diskette_table.h"
@@ -26,36 +21,9 @@
 
 const CRuntimeClass CopyPage::runtimeClass = {"CopyPage", &InstallPage::runtimeClass};
 
-namespace {
-
-bool SameGroupName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-// The items the copy page makes go into the journal first, and their group when the Program
-// Manager does not have it yet. A group is journaled only when the list of groups could be read:
-// a rollback deletes a group it made with everything in it.
-void JournalProgramItems(SetupRun& run) {
-    JournalWriter& journal = run.Journal();
-    const std::string& group = run.ProgramGroup();
-    ProgramManager programManager;
-    std::vector<std::string> groups;
-    if (programManager.EnsureConnected(true)) groups = programManager.GetGroupNames();
-    programManager.Disconnect();
-    bool known = std::any_of(groups.begin(), groups.end(),
-                             [&](const std::string& name) { return SameGroupName(name, group); });
-    if (!groups.empty() && !known) journal.Write(ChangeKind::groupCreated, group);
-    for (const TargetMap::Entry& entry : run.Targets())
-        if (!entry.target->programPath.IsEmpty())
-            journal.Write(ChangeKind::itemCreated, group, entry.target->itemTitle);
-}
-
-}  // namespace
-
 CopyPage::CopyPage(SetupRun& run, int nextId) : InstallPage(run, IDD_COPY, nextId) {}
+
+CopyPage::CopyPage(SetupRun& run, int pageId, int nextId) : InstallPage(run, pageId, nextId) {}
 
 bool CopyPage::OnInitDialog() {
     bool result = InstallPage::OnInitDialog();

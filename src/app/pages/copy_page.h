@@ -34,11 +34,11 @@ class CopyPage : public InstallPage, public CopyUser {
     bool GoOn() override;
 
   protected:
+    // A page of another template with the copy page's fields, gauge and questions (the repair).
+    CopyPage(SetupRun& run, int pageId, int nextId);
     bool OnInitDialog() override;
     // The Cancel button, Escape and the close box: a request the work examines.
     void OnCancel() override;
-
-  private:
     // Shows the progress kept by ShowProgress.
     void Repaint();
     // Answers a Cancel that waits; true (and the run stopped as cancelled) when it is confirmed.
@@ -47,6 +47,8 @@ class CopyPage : public InstallPage, public CopyUser {
     int RollBack();
 
     GaugeControl gauge_{1, 1, 0};
+
+  private:
     bool cancelRequested_ = false;  // Cancel pressed and not yet answered
     static constexpr DWORD kPumpInterval = 15;
     static constexpr DWORD kRepaintInterval = 50;

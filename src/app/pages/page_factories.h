@@ -28,6 +28,7 @@ InstallPage* CreateRemovingPage(SetupRun& run, int nextId);         // 1546
 InstallPage* CreateUnregisteringPage(SetupRun& run, int nextId);    // 1550
 InstallPage* CreateRemovedPage(SetupRun& run, int nextId);          // 1547
 InstallPage* CreateVerifyPage(SetupRun& run, int nextId);           // 1551
+InstallPage* CreateRepairPage(SetupRun& run, int nextId);           // 1552
 
 // The page of the run for an id, not yet shown, with the next id of the run's sequence. Throws
 // CNotSupportedException for a page of the table that is not built into this program and

@@ -29,6 +29,7 @@ const PageEntry kPages[] = {
     {IDD_UNREGISTERING, &CreateUnregisteringPage},
     {IDD_REMOVED, &CreateRemovedPage},
     {IDD_VERIFY, &CreateVerifyPage},
+    {IDD_REPAIR, &CreateRepairPage},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "toolkit/win32/pump_messages.h"
 #include "app/setup_run.h"
 #include "engine/uninstall_log.h"
+#include "os/os.h"
 #include "errors/setup_exceptions.h"
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
@@ -32,12 +33,19 @@ int ReadSetupInfoPage::DoWork() {
     PumpMessages();
     // The log's group sections hold installed-file records, not source files: a removal and a
     // verify read them themselves.
-    if (!run.RemoveMode() && !run.VerifyMode()) run.SourceFiles().Load(profile, run.Groups());
+    if (!run.RemoveMode() && !run.VerifyMode() && !run.RepairMode())
+        run.SourceFiles().Load(profile, run.Groups());
     PumpMessages();
-    run.Diskettes().Load(profile);
+    // A repair asks for the diskettes of the set it reads from: their labels are in its profile,
+    // when there is one.
+    if (run.RepairMode() && os::FileExists(run.SourceProfilePath().c_str()))
+        run.Diskettes().Load(ProfileSource(InstallPath(run.SourceProfilePath().c_str())));
+    else
+        run.Diskettes().Load(profile);
     PumpMessages();
-    // A removal reads the log: its items are in the group the install recorded.
-    if (run.RemoveMode()) {
+    // A removal reads the log: its items are in the group the install recorded, and a repair
+    // writes missing ones there again.
+    if (run.RemoveMode() || run.RepairMode()) {
         run.ReadProgramGroupFrom(profile);
         // A group whose name climbs out of the shell's folder of programs: the log is damaged.
         if (!IsUsableItemName(run.ProgramGroup()))

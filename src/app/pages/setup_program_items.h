@@ -11,4 +11,8 @@ class SetupRun;
 // install directory.
 ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run);
 void CreateProgramItems(const SetupRun& run);
+// Writes the items CreateProgramItems will make into the run's journal, and their group when the
+// Program Manager does not have it yet (only when the list of groups could be read: a rollback
+// deletes a group it made with everything in it).
+void JournalProgramItems(SetupRun& run);
 void RemoveProgramItems(const SetupRun& run);

@@ -44,6 +44,7 @@ bool SetupApp::InitInstance() {
                                       ? std::string()
                                       : FullProgramPath(run.LogFile(), os::CurrentDirectory());
     const std::string description = std::string(run.VerifyMode()   ? "the verify"
+                                                : run.RepairMode() ? "the repair"
                                                 : run.RemoveMode() ? "the removal"
                                                                    : "the install") +
                                     " started from " + os::ModuleFileName() + " (process " +

@@ -10,7 +10,7 @@
 #include "toolkit/run_log.h"
 
 bool SystemInstallServices::ShouldReplace(const InstallPath& existing, const InstallPath& fresh) {
-    return ::ShouldReplace(existing, fresh);
+    return repairing_ ? ::ShouldReplaceDamaged(existing, fresh) : ::ShouldReplace(existing, fresh);
 }
 
 void SystemInstallServices::AddSharedUse(const InstallPath& file) {

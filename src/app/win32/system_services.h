@@ -12,7 +12,9 @@ class RunLog;
 
 class SystemInstallServices : public InstallServices {
   public:
-    explicit SystemInstallServices(RunLog& log) : log_(log) {}
+    // A repair decides by ShouldReplaceDamaged: the copy there is known to be damaged.
+    explicit SystemInstallServices(RunLog& log, bool repairing = false)
+        : log_(log), repairing_(repairing) {}
 
     bool ShouldReplace(const InstallPath& existing, const InstallPath& fresh) override;
     void AddSharedUse(const InstallPath& file) override;
@@ -21,6 +23,7 @@ class SystemInstallServices : public InstallServices {
 
   private:
     RunLog& log_;
+    bool repairing_;
 };
 
 class SystemRollbackServices : public RollbackServices {

@@ -25,3 +25,10 @@ bool ShouldReplace(const char* existingPath, const char* freshPath) {
     return disk::GetModifiedTime(InstallPath(existingPath)) <
            disk::GetModifiedTime(InstallPath(freshPath));
 }
+
+bool ShouldReplaceDamaged(const char* existingPath, const char* freshPath) {
+    VersionInfo existing;
+    VersionInfo fresh;
+    if (!LoadVersion(&existing, existingPath)) return true;
+    return LoadVersion(&fresh, freshPath) && !existing.IsNewerThan(fresh);
+}

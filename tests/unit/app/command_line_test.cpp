@@ -148,6 +148,7 @@ TEST(ApplyOptions, OptionTable) {
         bool quiet = false, hasLog = false;
         const char* logFile = "";
         bool verify = false;
+        bool repair = false;
     } cases[] = {
         {"", false, "", 0, false, false, false},
         {"/D:B:\\DISK1 /B", true, "B:\\DISK1", 0, false, true, false},
@@ -183,6 +184,8 @@ TEST(ApplyOptions, OptionTable) {
         {"/V", false, "", 0, false, false, false, false, false, "", true},
         {"/V:x /Q", false, "", 0, false, true, false, true, false, "", true},
         {"/v", false, "", 0, false, false, false, false, false, "", false},
+        {"/R /Q", false, "", 0, false, true, false, true, false, "", false, true},
+        {"/r", false, "", 0, false, false, false, false, false, "", false, false},
     };
     for (const Case& c : cases) {
         ParsedOptions options = ApplyOptions(CommandLine(c.text));
@@ -196,6 +199,7 @@ TEST(ApplyOptions, OptionTable) {
         EXPECT_EQ(options.hasLogFile, c.hasLog) << c.text;
         EXPECT_EQ(options.logFile, c.logFile) << c.text;
         EXPECT_EQ(options.verifyMode, c.verify) << c.text;
+        EXPECT_EQ(options.repairMode, c.repair) << c.text;
     }
 }
 

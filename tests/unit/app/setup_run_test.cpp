@@ -141,6 +141,11 @@ TEST(SetupRun, EachRunHasItsOwnPageOrderAndBothEndOnPage116AfterAnAbandonedRun) 
         EXPECT_FALSE(kVerifyPages.Contains(id)) << id;
     EXPECT_FALSE(kInstallPages.Contains(1551));
     EXPECT_FALSE(kRemovalPages.Contains(1551));
+    // A repair reads the log and puts back what is damaged on its one page.
+    EXPECT_EQ(Walk(kRepairPages), (std::vector<int>{114, 1552}));
+    EXPECT_EQ(kRepairPages.NextId(kNotInstalledPage), kEndOfRun);
+    for (int id : {1545, 1546, 1550, 1547, 102, 1537, 104, 106, 108, 1549, 115, 1551})
+        EXPECT_FALSE(kRepairPages.Contains(id)) << id;
 }
 
 TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
@@ -155,8 +160,11 @@ TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
         {"/U", 1545, true},
         {"/U /D:X:\\", 1545, true},
         {"/V", 114, true},
-        // A verify changes nothing: it outweighs the removal.
+        // A verify changes nothing: it outweighs the removal and the repair.
         {"/U /V", 114, true},
+        {"/R /D:X:\\", 114, true},
+        {"/R /V", 114, true},
+        {"/U /R", 114, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -167,6 +175,12 @@ TEST(SetupRun, StartingARemovalReadsTheUninstallLogAndKeepsTheSourceOfOptionD) {
         EXPECT_EQ(run.Start(), c.firstPage);
         EXPECT_EQ(run.ProfilePath().Text(), c.readsLog ? run.LogPath().Text() : profile);
         EXPECT_EQ(run.SourcePath().Text(), source);
+        // The diskettes' own profile stays known to a run that reads the log.
+        EXPECT_EQ(run.SourceProfilePath(), profile);
+        const bool repair = std::string(c.commandLine).find("/R") != std::string::npos &&
+                            std::string(c.commandLine).find("/V") == std::string::npos;
+        EXPECT_EQ(run.RepairMode(), repair);
+        EXPECT_EQ(run.RemoveMode(), c.firstPage == 1545);
     }
 }
 
@@ -284,6 +298,7 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
         bool restart;
         int expected;
         int differences = 0;  // files a verify found missing or changed
+        int unrepaired = 0;   // files a repair left missing or changed
     };
     const Case cases[] = {
         {"install completed", true, false, 115, {}, 0, false, 0},
@@ -324,6 +339,18 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
          false,
          7,
          2},
+        {"repair mended everything", true, false, 1552, {}, 0, false, 0},
+        {"repair left files damaged", true, false, 1552, {}, 1, true, 11, 0, 2},
+        {"repair stopped by a missing diskette",
+         true,
+         true,
+         116,
+         {RunOutcome::disketteMissing},
+         0,
+         false,
+         6,
+         0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,6 +362,7 @@ TEST(SetupRun, TheExitCodeTellsTheOutcome) {
             run.NoteFileNotInstalled();
         if (c.restart) run.NoteRestartNeeded();
         run.NoteDifferences(c.differences);
+        run.NoteUnrepaired(c.unrepaired);
         EXPECT_EQ(run.ExitCode(c.started, c.lastPage), c.expected);
         EXPECT_EQ(ExitCodeOf(run.Outcome(c.started, c.lastPage)), c.expected);
     }

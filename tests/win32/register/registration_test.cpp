@@ -156,7 +156,7 @@ TEST_F(RegistrationTest, TheUninstallEntryTellsWhatTheListOfInstalledProgramsSho
             DWORD value;
         } numbers[] = {{"EstimatedSize", c.sizeKiB != 0, c.sizeKiB},
                        {"NoModify", true, 1},
-                       {"NoRepair", true, 1}};
+                       {"NoRepair", false, 0}};
         for (const auto& number : numbers) {
             DWORD type = 0;
             std::string bytes;

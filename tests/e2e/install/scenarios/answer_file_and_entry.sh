@@ -76,7 +76,7 @@ Publisher|Morvek
 InstallLocation|C:\APPS\MORVEK TANDRIL
 DisplayIcon|C:\APPS\MORVEK TANDRIL\mvktd.exe
 NoModify|0x1
-NoRepair|0x1
+NoRepair|
 VALUES
     local kib=$(( ($(stat -c %s "$PRODUCT/mvktd.exe") * 2 + 3000 + 40000 + 1023) / 1024 ))
     [ "$(reg_value "$ENTRY" EstimatedSize)" = "$(printf '0x%x' "$kib")" ] ||

@@ -42,7 +42,7 @@ expect_nothing_written "the refused batch run"
 usage=$(e2e_script usage <<'ROBOT'
 timeout 30000
 start /?
-page "Morvek Tandril Setup" -1 "setup.exe [/DIR:FOLDER] [/GROUP:NAME]*9*another setup was running"
+page "Morvek Tandril Setup" -1 "setup.exe [/DIR:FOLDER] [/GROUP:NAME]*9*another setup was running*11*a repair left files missing or changed"
 click 1
 exit 0
 ROBOT
