@@ -403,8 +403,8 @@ bool CopyEngine::PartCannotBeBrought(const std::string& name, int disketteNumber
     bool numbered = NumberedSiblingPath(wanted, disketteNumber, &sibling);
     if (numbered && disk::Exists(sibling)) return false;
     // The folder of that diskette is there without the part, or the set has no such diskette.
-    return (numbered && disk::DirectoryExists(InstallPath(sibling.GetDirectory()))) ||
-           disketteNumber > lastDiskette_;
+    // (DirectoryExists looks at the folder the path's file lies in.)
+    return (numbered && disk::DirectoryExists(sibling)) || disketteNumber > lastDiskette_;
 }
 
 bool CopyEngine::FindNextPart(const std::string& name, int disketteNumber, InstallPath* path) {

@@ -322,6 +322,20 @@ TEST_P(PartCutShortTest, IsDamagedMediaNotAMissingDiskette) {
               c.namesThird ? std::vector<std::string>{"THREE.TXT"} : std::vector<std::string>{});
 }
 
+TEST_F(DisketteTest, ANextDisketteWhoseFolderIsGoneIsMissingNotDamaged) {
+    // The set was copied without DISK02: the part is not known to be cut short, and nobody is
+    // there to bring the diskette.
+    FileGroup& main = AddGroup("Main");
+    TestMember large = Member("BIG.BIN", SampleBytes(30000, 5, false), 0);
+    large.header.continued = 1;
+    WriteArchive("SPAN.1", {large}, 1, {346 + 10000});
+    fs::remove_all(os::ToHostPath(DiskFolder(2).c_str()));
+    AddSourceFile("SPAN.1", SourceFile::kArchive, 30000, 1, true, 0, main);
+    WithoutUser();
+    RunCopy();
+    EXPECT_EQ(result.stop, CopyStop::disketteMissing);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, PartCutShortTest,
                          ::testing::Values(PartCase{"cut_short", false, false, false},
                                            PartCase{"cut_short_one_drive", false, true, false},

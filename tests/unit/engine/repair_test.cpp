@@ -153,3 +153,17 @@ TEST_F(RepairTest, AMissingDisketteThatHoldsAFileToRepairStopsTheRepair) {
     EXPECT_EQ(result.stop, CopyStop::disketteMissing);
     EXPECT_EQ(plan.items[0].result, RepairResult::notReached);
 }
+
+TEST_F(RepairTest, TheNextPartOfASplitMemberOnAMissingDisketteIsAMissingDiskette) {
+    InstallSet();
+    dir.WriteFile("APP\\SPLIT.BIN", "cut");
+    std::filesystem::remove_all(os::ToHostPath(DiskFolder(2).c_str()));
+    ASSERT_FALSE(disk::DirectoryExists(InstallPath(DiskFolder(2))));
+    RepairPlan plan = Plan();
+    ASSERT_EQ(plan.items.size(), 1u);
+    WithoutUser();
+    MakeEngine();
+    result = engine->Repair(plan.items, 3);
+    EXPECT_EQ(result.stop, CopyStop::disketteMissing);
+    EXPECT_EQ(dir.ReadFile("APP\\SPLIT.BIN"), "cut");
+}
