@@ -1,13 +1,10 @@
 #include "engine/repair_plan.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstdlib>
 
-#include "engine/uninstall_log.h"
 #include "profile/file_group.h"
-#include "profile/name_case.h"
-#include "profile/profile_section.h"
-#include "toolkit/exceptions.h"
+#include "profile/ini_document.h"
 
 const char* RepairResultText(RepairResult result) {
     switch (result) {
@@ -35,35 +32,23 @@ std::vector<int> RepairPlan::Diskettes() const {
     return diskettes;
 }
 
-std::map<std::string, std::string> GroupsOfLoggedFiles(const InstallPath& logPath,
-                                                       const FileGroupMap& groups) {
-    std::map<std::string, std::string> groupOf;
-    for (const auto& group : groups) {
-        const std::string& name = group->name;
-        try {
-            ReadSectionRecords(
-                logPath, name, [&](const std::string& key, const std::string& value) {
-                    LogRecord record;
-                    try {
-                        record = ReadLogRecord(value, key);
-                    } catch (CException* e) {
-                        e->Delete();  // a torn record names no folder: the file's group stays
-                                      // unknown
-                        return;
-                    }
-                    groupOf.emplace(InstalledFileKey(record.destinationId, LowerCaseName(key)),
-                                    name);
-                });
-        } catch (CException* e) {
-            e->Delete();
-        }
-    }
-    return groupOf;
+namespace {
+
+bool ComesFirst(const RepairItem& a, const RepairItem& b) {
+    const FileOrigin& x = a.record.origin;
+    const FileOrigin& y = b.record.origin;
+    if (x.diskette != y.diskette) return x.diskette < y.diskette;
+    int files = x.file.compare(y.file);
+    if (files != 0) return files < 0;
+    return x.headerOffset < y.headerOffset;
 }
 
-RepairPlan PlanRepair(const VerifyReport& report, const std::map<std::string, std::string>& groupOf,
-                      const std::string& firstGroup) {
+}  // namespace
+
+RepairPlan PlanRepair(const VerifyReport& report, const std::string& logText,
+                      const FileGroupMap& groups) {
     RepairPlan plan;
+    const IniDocument log(logText);
     for (const VerifiedFile& file : report.files) {
         if (!IsDifference(file.verdict)) continue;
         if (!file.record.origin.Known()) {
@@ -74,17 +59,17 @@ RepairPlan PlanRepair(const VerifyReport& report, const std::map<std::string, st
         item.record = file.record;
         item.path = file.path;
         item.verdict = file.verdict;
-        auto found = groupOf.find(
-            InstalledFileKey(file.record.destinationId, LowerCaseName(file.record.name)));
-        item.group = found != groupOf.end() ? found->second : firstGroup;
+        for (const auto& group : groups) {
+            if (item.group.empty()) item.group = group->name;
+            // A group record is "<destination>|<installed>|<replaced>".
+            const std::string* value = log.FindValue(group->name, file.record.name);
+            if (value != nullptr && std::atoi(value->c_str()) == file.record.destinationId) {
+                item.group = group->name;
+                break;
+            }
+        }
         plan.items.push_back(item);
     }
-    std::stable_sort(plan.items.begin(), plan.items.end(),
-                     [](const RepairItem& a, const RepairItem& b) {
-                         const FileOrigin& x = a.record.origin;
-                         const FileOrigin& y = b.record.origin;
-                         return std::tie(x.diskette, x.file, x.headerOffset) <
-                                std::tie(y.diskette, y.file, y.headerOffset);
-                     });
+    std::sort(plan.items.begin(), plan.items.end(), ComesFirst);
     return plan;
 }

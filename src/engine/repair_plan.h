@@ -6,7 +6,6 @@
 // repair says so.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,9 @@ struct RepairPlan {
     std::vector<int> Diskettes() const;
 };
 
-// The group of each logged file, keyed by InstalledFileKey of its destination and its name in
-// small letters: the group sections of the log at `logPath` for the groups of `groups`.
-std::map<std::string, std::string> GroupsOfLoggedFiles(const InstallPath& logPath,
-                                                       const FileGroupMap& groups);
-
-// The plan for the differences of `report`; `groupOf` as GroupsOfLoggedFiles gives it. A file of
-// no group is planned with the first group's name (its group section lost the record; the repair
-// writes it again).
-RepairPlan PlanRepair(const VerifyReport& report, const std::map<std::string, std::string>& groupOf,
-                      const std::string& firstGroup);
+// The plan for the differences of `report`. Each item's group is the first of `groups` whose
+// section of the uninstall log text `logText` lists the file's name with its destination; a file
+// of no group is planned with the first group (its group record was lost; the repair writes it
+// again).
+RepairPlan PlanRepair(const VerifyReport& report, const std::string& logText,
+                      const FileGroupMap& groups);

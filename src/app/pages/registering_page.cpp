@@ -8,6 +8,7 @@
 #include "paths/install_path.h"
 #include "profile/destination_map.h"
 #include "register/registration.h"
+#include "register/registry_key.h"
 #include "resources/resource_ids.h"
 
 const CRuntimeClass RegisteringPage::runtimeClass = {"RegisteringPage", &InstallPage::runtimeClass};
@@ -55,20 +56,31 @@ class JournaledRegistry : public RegistryChangeWatch {
 }  // namespace
 
 int RegisteringPage::DoWork() {
-    SetupRun& run = Run();
+    RegisterInstalledProduct(Run(), false);
+    return nextId;
+}
+
+void RegisterInstalledProduct(SetupRun& run, bool keepInstallDate) {
     InstallPath installDirectory(run.Destinations().GetPath(0));
     InstallPath setupProgram;
     disk::SetToModuleFile(setupProgram);
     UninstallEntryDetails details;
     details.displayVersion = ProgramVersion(installDirectory, run.ProductExe());
     details.sizeKiB = run.InstalledKiB();
-    SYSTEMTIME today = {};
-    GetLocalTime(&today);
-    details.installDate = MakeInstallDate(today.wYear, today.wMonth, today.wDay);
+    // An empty date leaves the entry's own.
+    RegistryKey entry;
+    std::string date;
+    const std::string entryKey = std::string(kUninstallKey) + "\\" + run.DisplayName();
+    if (!keepInstallDate || !entry.Open(HKEY_LOCAL_MACHINE, entryKey.c_str(), KEY_READ) ||
+        !entry.QueryString("InstallDate", &date) || date.empty()) {
+        SYSTEMTIME today = {};
+        GetLocalTime(&today);
+        details.installDate = MakeInstallDate(today.wYear, today.wMonth, today.wDay);
+    }
+    entry.Close();
     JournaledRegistry journal(run.Journal());
     RegisterProduct(installDirectory, setupProgram.GetFileName(), run.ProductExe(),
                     run.DisplayName(), details, run.Log(), &journal);
-    return nextId;
 }
 
 InstallPage* CreateRegisteringPage(SetupRun& run, int nextId) {

@@ -15,3 +15,8 @@ class RegisteringPage : public InstallPage {
     // Registers the product in the install directory (destination 0); returns nextId.
     int DoWork() override;
 };
+
+// The product's registry entries for the install directory (destination 0) of the run, each
+// change journaled first. With `keepInstallDate` an Uninstall entry that has its install date
+// keeps it (a repair writes the entries again).
+void RegisterInstalledProduct(SetupRun& run, bool keepInstallDate);

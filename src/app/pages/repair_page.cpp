@@ -4,22 +4,19 @@
 #include <vector>
 
 #include "app/pages/page_factories.h"
+#include "app/pages/registering_page.h"
 #include "app/pages/setup_program_items.h"
 #include "app/setup_run.h"
 #include "app/win32/system_services.h"
 #include "engine/install_check.h"
-#include "engine/install_journal.h"
 #include "engine/journaled_services.h"
 #include "engine/repair_plan.h"
-#include "engine/win32/version_info.h"
+#include "os/os.h"
+#include "profile/diskette_table.h"
 #include "paths/disk_actions.h"
 #include "profile/destination_map.h"
-#include "profile/diskette_table.h"
-#include "profile/file_group.h"
 #include "profile/target_map.h"
 #include "register/program_items.h"
-#include "register/registration.h"
-#include "register/registry_key.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 #include "toolkit/run_log.h"
@@ -30,64 +27,6 @@ const CRuntimeClass RepairPage::runtimeClass = {"RepairPage", &CopyPage::runtime
 RepairPage::RepairPage(SetupRun& run, int nextId) : CopyPage(run, IDD_REPAIR, nextId) {}
 
 namespace {
-
-// The registry's changes go into the journal before they are made, as the registering page's.
-class JournaledRegistry : public RegistryChangeWatch {
-  public:
-    explicit JournaledRegistry(JournalWriter& journal) : journal_(journal) {}
-    void KeyCreating(const std::string& keyPath) override {
-        journal_.Write(ChangeKind::registryKeyCreated, keyPath);
-    }
-    void ValueWriting(const std::string& keyPath, const std::string& name,
-                      const RegistryPriorValue& prior) override {
-        RegistryValueRecord value;
-        value.name = name;
-        value.existed = prior.existed;
-        value.type = prior.type;
-        value.data = prior.data;
-        journal_.Write(ChangeKind::registryValueWritten, keyPath, EncodeRegistryValue(value));
-    }
-
-  private:
-    JournalWriter& journal_;
-};
-
-std::string ProgramVersion(const InstallPath& installDirectory, const std::string& programName) {
-    InstallPath program(installDirectory);
-    VersionInfo info;
-    FileVersion version;
-    if (!program.SetFileName(programName) || !info.Load(program.Text().c_str()) ||
-        !info.GetFileVersion(&version))
-        return std::string();
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.third) + "." + std::to_string(version.fourth);
-}
-
-// The product's registry entries written again, with the values an install writes: what is
-// there already is written with the same value, what is gone comes back. The install date of
-// the entry stays.
-void RepairRegistration(SetupRun& run) {
-    InstallPath installDirectory = run.InstallDirectory();
-    if (installDirectory.IsEmpty()) return;
-    InstallPath setupProgram;
-    disk::SetToModuleFile(setupProgram);
-    UninstallEntryDetails details;
-    details.displayVersion = ProgramVersion(installDirectory, run.ProductExe());
-    details.sizeKiB = run.InstalledKiB();
-    RegistryKey entry;
-    std::string date;
-    const std::string entryKey = std::string(kUninstallKey) + "\\" + run.DisplayName();
-    if (!entry.Open(HKEY_LOCAL_MACHINE, entryKey.c_str(), KEY_READ) ||
-        !entry.QueryString("InstallDate", &date) || date.empty()) {
-        SYSTEMTIME today = {};
-        GetLocalTime(&today);
-        details.installDate = MakeInstallDate(today.wYear, today.wMonth, today.wDay);
-    }
-    entry.Close();
-    JournaledRegistry journal(run.Journal());
-    RegisterProduct(installDirectory, setupProgram.GetFileName(), run.ProductExe(),
-                    run.DisplayName(), details, run.Log(), &journal);
-}
 
 // The program items whose program is there and whose item the shell no longer holds are made
 // again; the others are left as they are.
@@ -119,13 +58,9 @@ int RepairPage::DoWork() {
         VerifyInstalledFiles(run.Destinations(), run.Groups(), run.LogPath(), log);
     log.Note("repair: %d of %u files missing or changed", report.differences,
              static_cast<unsigned>(report.files.size()));
-    std::string firstGroup;
-    for (const auto& group : run.Groups()) {
-        firstGroup = group->name;
-        break;
-    }
-    RepairPlan plan =
-        PlanRepair(report, GroupsOfLoggedFiles(run.LogPath(), run.Groups()), firstGroup);
+    std::string logText;
+    os::ReadWholeFile(run.LogPath(), &logText);
+    RepairPlan plan = PlanRepair(report, logText, run.Groups());
     std::string diskettes;
     for (int number : plan.Diskettes())
         diskettes += (diskettes.empty() ? "" : ", ") + std::to_string(number);
@@ -165,7 +100,7 @@ int RepairPage::DoWork() {
     }
     if (!stopped) {
         RepairProgramItems(run);
-        RepairRegistration(run);
+        RegisterInstalledProduct(run, true);
         ::PumpMessages();
         stopped = AnswerCancel(engine);
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/install_check.h"
 #include "engine/repair_plan.h"
@@ -36,8 +37,16 @@ TEST(RepairPlan, TheDifferencesWithAPlaceInDisketteOrder) {
         Verified("NEWER.DLL", FileVerdict::keptNewer, {2, "SET.AR2", true, 8}),
         Verified("SHARED.DLL", FileVerdict::shared, {2, "SET.AR2", true, 400}),
     };
-    std::map<std::string, std::string> groupOf = {{InstalledFileKey(0, "late.dat"), "Extra"}};
-    RepairPlan plan = PlanRepair(report, groupOf, "Main");
+    FileGroupMap groups;
+    for (const char* name : {"Main", "Extra"}) {
+        auto group = std::make_unique<FileGroup>();
+        group->name = name;
+        groups.Add(std::move(group));
+    }
+    // LATE.DAT is Extra's; a record of its name in another folder does not make it Main's.
+    const std::string log =
+        "[Main]\r\nLATE.DAT=1|1|0\r\nFIRST.DAT=0|1|0\r\n[Extra]\r\nLATE.DAT=0|1|0\r\n";
+    RepairPlan plan = PlanRepair(report, log, groups);
 
     std::vector<std::string> order;
     for (const RepairItem& item : plan.items)
@@ -78,7 +87,7 @@ class RepairTest : public EngineTest {
 
     RepairPlan Plan() {
         VerifyReport report = VerifyInstalledFiles(destinations, groups, LogPath(), runLog);
-        return PlanRepair(report, GroupsOfLoggedFiles(LogPath(), groups), "Main");
+        return PlanRepair(report, dir.ReadFile("WINDOWS\\mvktd.log"), groups);
     }
     int Differences() {
         return VerifyInstalledFiles(destinations, groups, LogPath(), runLog).differences;

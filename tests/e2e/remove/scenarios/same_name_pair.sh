@@ -36,8 +36,8 @@ quiet() {
 quiet /Q install || e2e_fail "the quiet install did not complete"
 expect_present "$DRIVE_C/TANDRIL/README.TXT" "$DRIVE_C/TANDRIL/DATA/README.TXT" "$DRIVE_C/TANDRIL/TOOL.EXE"
 log=$(tr -d '\r' <"$LOG_FILE")
-grep -qx '0\\README.TXT=[0-9]*|[0-9A-F]\{8\}|installed' <<<"$log" || e2e_fail "no record of the main README.TXT: $log"
-grep -qx '1\\README.TXT=[0-9]*|[0-9A-F]\{8\}|installed' <<<"$log" || e2e_fail "no record of DATA's README.TXT: $log"
+grep -qx '0\\README.TXT=[0-9]*|[0-9A-F]\{8\}|1|MAIN\.AR1|[0-9]*|installed' <<<"$log" || e2e_fail "no record of the main README.TXT: $log"
+grep -qx '1\\README.TXT=[0-9]*|[0-9A-F]\{8\}|1|DATA\.AR1|[0-9]*|installed' <<<"$log" || e2e_fail "no record of DATA's README.TXT: $log"
 
 quiet '/U /Q' removal || e2e_fail "the quiet removal did not complete"
 expect_absent "$DRIVE_C/TANDRIL/README.TXT" "$DRIVE_C/TANDRIL/DATA/README.TXT" \
