@@ -438,10 +438,12 @@ TEST(SetupRun, AKilledRemovalsJournalIsCompletedNotRolledBack) {
 }
 
 TEST(SetupRun, AtItsEndACompletedRunCommitsAndAnyOtherRollsBack) {
-    for (bool completed : {true, false}) {
-        SCOPED_TRACE(completed ? "completed" : "cancelled");
+    // A repair that left files damaged completed too: what it mended stays.
+    for (int kind : {0, 1, 2}) {
+        const bool completed = kind != 1;
+        SCOPED_TRACE(kind == 0 ? "completed" : kind == 1 ? "cancelled" : "repair incomplete");
         TempDir dir;
-        StartedRun started("");
+        StartedRun started(kind == 2 ? "/R" : "");
         SetupRun& run = started.run;
         run.SetLogPath(dir / "mvktd.log");
         dir.WriteFile("OLD.DLL", "the replaced file, moved aside");
@@ -452,13 +454,14 @@ TEST(SetupRun, AtItsEndACompletedRunCommitsAndAnyOtherRollsBack) {
             run.NoteStop(RunOutcome::cancelled);
             run.SetAborted();
         }
+        if (kind == 2) run.NoteUnrepaired(1);
         NoRollbackServices services;
         run.EndJournal(true, completed ? 115 : 116, services);
         EXPECT_EQ(dir.ReadFile("TOOL.DLL"),
                   completed ? "the new file" : "the replaced file, moved aside");
         EXPECT_FALSE(dir.HostExists("OLD.DLL"));
         EXPECT_FALSE(dir.HostExists("mvktd.jnl"));
-        EXPECT_EQ(run.ExitCode(true, completed ? 115 : 116), completed ? 0 : 5);
+        EXPECT_EQ(run.ExitCode(true, completed ? 115 : 116), kind == 0 ? 0 : kind == 1 ? 5 : 11);
     }
 }
 

@@ -128,6 +128,30 @@ TEST(ShouldReplaceTest, DecidesByVersionsThenByTimes) {
     }
 }
 
+TEST(ShouldReplaceTest, ADamagedCopyGoesUnlessItsVersionIsNewer) {
+    // A repair's existing copy is known to be damaged: its time says nothing, a newer version
+    // resource keeps it.
+    const long long older = 800000000;
+    const long long newer = 900000000;
+    struct Case {
+        const char* existing;
+        const char* fresh;
+        bool replace;
+    } cases[] = {
+        {"none", "none", true},  // the damaged copy is the newer by time
+        {"none", "4_0_0_1", true},    {"4_0_0_1", "none", false},  // another program's versioned
+                                                                   // file holds the name
+        {"4_0_0_1", "4_0_0_1", true}, {"4_0_0_1", "4_0_0_2", true}, {"4_0_0_2", "4_0_0_1", false},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::string existing = folder.Place(Fixture(c.existing), "existing.dll", newer);
+        std::string fresh = folder.Place(Fixture(c.fresh), "0a1b2c3d", older);
+        EXPECT_EQ(c.replace, ShouldReplaceDamaged(existing.c_str(), fresh.c_str()))
+            << "existing " << c.existing << ", fresh " << c.fresh;
+    }
+}
+
 bool PlantedDllWasLoaded() {
     return GetEnvironmentVariableA("TANDRIL_PLANTED_VERSION_DLL", nullptr, 0) != 0;
 }
