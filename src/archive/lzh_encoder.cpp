@@ -18,6 +18,10 @@ constexpr unsigned kMaxLazy = 64;
 LzhEncoder::LzhEncoder(LzhParse parse) : parse_(parse) {
     // Bytes past the input are read (and never used) by the hash and the match comparison.
     std::memset(buffer_, 0, sizeof buffer_);
+    // The path reads the padding of these (and positions past a short chunk) without using it.
+    std::fill(std::begin(cost_), std::end(cost_), 0);
+    std::fill(std::begin(step_), std::end(step_), 0u);
+    std::fill(std::begin(charPrice_), std::end(charPrice_), 0u);
     Reset();
 }
 

@@ -92,6 +92,7 @@ class LzhEncoder {
     static constexpr unsigned kChunk = 1u << 14;
     static constexpr unsigned kMatchCapacity = kChunk * 8;
     static constexpr std::uint32_t kSkipped = 0x80000000u;
+    static constexpr unsigned kPriceLanes = 4;
     struct Match {
         std::uint16_t length;
         std::uint16_t distance;
@@ -111,10 +112,15 @@ class LzhEncoder {
     // matches a position can have: the three-byte one and one from each node.
     static constexpr unsigned kTreeDepth = 16;
     static constexpr unsigned kMaxTreeMatches = kTreeDepth + 1;
-    // Enters the position (at least three bytes before the input's end) and, unless `out` is
-    // null, writes its matches of growing length, each cut to `clip` (at least kMinMatch), at the
-    // nearest distance found; returns their number (at most kMaxTreeMatches).
+    // Enters the position (at least three bytes before the input's end) and writes its matches
+    // of growing length, each cut to `clip` (at least kMinMatch), at the nearest distance found;
+    // returns their number. `out` needs room for kMaxTreeMatches.
     unsigned TreeMatches(std::uint32_t position, unsigned clip, Match* out);
+    // Only enters the position.
+    void TreeEnter(std::uint32_t position);
+    template <bool kReport>
+    unsigned WalkTree(std::uint32_t position, unsigned clip, Match* out, unsigned count,
+                      unsigned best);
 
     // ---- Symbols and blocks ----
     void AddLiteral(unsigned char byte) {
@@ -161,16 +167,16 @@ class LzhEncoder {
     // each position of the last two windows, positions below and above it), the matches of each
     // position of the chunk (kSkipped: a position inside a long match, not searched), the
     // cheapest cost to each position and its last step, the path, and the bit prices (1/16 bit)
-    // of characters and of positions with their extra bits.
+    // of characters and of positions with their extra bits. The path prices match lengths
+    // kPriceLanes at once, reading that far past the last length into padding.
     std::uint32_t head3_[1u << kHash3Bits];
     std::uint32_t tree_[2 * (kTreeMask + 1)];
     Match matches_[kMatchCapacity];
     std::uint32_t matchStart_[kChunk + 1];
-    std::uint32_t cost_[kChunk + 1];
-    std::uint16_t stepLength_[kChunk + 1];
-    std::uint16_t stepDistance_[kChunk + 1];
+    std::int32_t cost_[kChunk + 1 + kPriceLanes];
+    std::uint32_t step_[kChunk + 1 + kPriceLanes];  // length, and distance << 16
     std::uint16_t path_[kChunk];
-    std::uint32_t charPrice_[kCharCount];
+    std::uint32_t charPrice_[kCharCount + kPriceLanes];
     std::uint32_t positionPrice_[kPositionCount];
     // The decaying use counts of the paths so far that the prices come from.
     std::uint32_t charWeight_[kCharCount];

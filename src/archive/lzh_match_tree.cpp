@@ -5,55 +5,85 @@
 
 #include "archive/lzh_encoder.h"
 
+namespace {
+
+constexpr unsigned kPrefetchAhead = 4;
+
+inline std::uint32_t Hash3(const unsigned char* p, unsigned bits) {
+    const std::uint32_t three = p[0] | p[1] << 8 | p[2] << 16;
+    return three * 0x9E3779B1u >> (32 - bits);
+}
+
+inline std::uint32_t Hash4(const unsigned char* p, unsigned bits) {
+    std::uint32_t four;
+    std::memcpy(&four, p, 4);
+    return four * 0x9E3779B1u >> (32 - bits);
+}
+
+}  // namespace
+
 unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* out) {
-    // The walk compares up to `limit` bytes whatever `clip` is, so that the tree stays ordered;
-    // the matches reported are cut to `clip`.
     const unsigned char* current = At(position);
-    const unsigned left = inputEnd_ - position;
-    const unsigned limit = left < kMaxMatch ? left : kMaxMatch;
-    unsigned count = 0;
-    unsigned best = kMinMatch - 1;
-    const std::uint32_t three = current[0] | current[1] << 8 | current[2] << 16;
-    std::uint32_t& head3 = head3_[three * 0x9E3779B1u >> (32 - kHash3Bits)];
+    std::uint32_t& head3 = head3_[Hash3(current, kHash3Bits)];
     const std::uint32_t candidate3 = head3;
     head3 = position;
-    if (out != nullptr && position - candidate3 <= kWindowSize) {
-        const unsigned char* match = At(candidate3);
-        const unsigned length = MatchLength(match, current, clip);
+    unsigned count = 0;
+    unsigned best = kMinMatch - 1;
+    if (position - candidate3 <= kWindowSize) {
+        const unsigned length = MatchLength(At(candidate3), current, clip);
         if (length >= kMinMatch) {
             best = length;
             out[count++] = {static_cast<std::uint16_t>(length),
                             static_cast<std::uint16_t>(position - candidate3 - 1)};
         }
     }
+    return WalkTree<true>(position, clip, out, count, best);
+}
+
+void LzhEncoder::TreeEnter(std::uint32_t position) {
+    head3_[Hash3(At(position), kHash3Bits)] = position;
+    WalkTree<false>(position, 0, nullptr, 0, 0);
+}
+
+template <bool kReport>
+unsigned LzhEncoder::WalkTree(std::uint32_t position, unsigned clip, Match* out, unsigned count,
+                              unsigned best) {
+    // The walk compares up to `limit` bytes whatever `clip` is, so that the tree stays ordered;
+    // the matches reported are cut to `clip`.
+    const unsigned char* current = At(position);
+    const unsigned left = inputEnd_ - position;
+    const unsigned limit = left < kMaxMatch ? left : kMaxMatch;
     if (limit < 4) return count;
+    // The hash heads of a position a few ahead, whose loads would otherwise wait for the
+    // mispredicted turns of this walk and the next ones (they read at most the buffer's padding).
+    __builtin_prefetch(&head_[Hash4(current + kPrefetchAhead, kHashBits)]);
+    __builtin_prefetch(&head3_[Hash3(current + kPrefetchAhead, kHash3Bits)]);
 
     // The new position becomes the root; the walk splits the old tree into the positions whose
-    // bytes sort below it (hung on its left) and above it (on its right).
-    std::uint32_t four;
-    std::memcpy(&four, current, 4);
-    std::uint32_t& head = head_[four * 0x9E3779B1u >> (32 - kHashBits)];
+    // bytes sort below it (hung on its left) and above it (on its right). Each side remembers how
+    // many bytes every position hung on it shares with ours, so a comparison can start there.
+    std::uint32_t& head = head_[Hash4(current, kHashBits)];
     std::uint32_t candidate = head;
     head = position;
     std::uint32_t* below = &tree_[(position & kTreeMask) * 2];
     std::uint32_t* above = below + 1;
-    unsigned belowLength = 0;  // bytes every position left to the below side shares with ours
+    unsigned belowLength = 0;
     unsigned aboveLength = 0;
-    for (unsigned depth = kTreeDepth;; --depth) {
-        if (depth == 0 || position - candidate > kWindowSize) {
-            *below = *above = kNoPosition;
-            return count;
-        }
+    for (unsigned depth = kTreeDepth; depth != 0; --depth) {
+        const std::uint32_t distance = position - candidate;
+        if (distance > kWindowSize) break;
         std::uint32_t* children = &tree_[(candidate & kTreeMask) * 2];
-        const unsigned char* match = At(candidate);
+        const unsigned char* match = current - distance;
         unsigned length = belowLength < aboveLength ? belowLength : aboveLength;
         if (match[length] == current[length]) {
             length += MatchLength(match + length, current + length, limit - length);
-            const unsigned reported = length < clip ? length : clip;
-            if (out != nullptr && reported > best) {
-                best = reported;
-                out[count++] = {static_cast<std::uint16_t>(reported),
-                                static_cast<std::uint16_t>(position - candidate - 1)};
+            if (kReport) {
+                const unsigned reported = length < clip ? length : clip;
+                if (reported > best) {
+                    best = reported;
+                    out[count++] = {static_cast<std::uint16_t>(reported),
+                                    static_cast<std::uint16_t>(distance - 1)};
+                }
             }
             if (length == limit) {
                 // Equal as far as can be compared: the new position takes the old one's place.
@@ -74,4 +104,6 @@ unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* o
             aboveLength = length;
         }
     }
+    *below = *above = kNoPosition;
+    return count;
 }

@@ -2,6 +2,7 @@
 // the chunk by the bit prices of the codes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "archive/lzh_encoder.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // The match length that is taken whole, the positions it covers not searched.
 constexpr unsigned kNiceLength = 64;
-constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
+constexpr std::int32_t kUnreached = 0x7FFFFFFF;
 
 // The weight of one use of a symbol in the chunk just parsed; the counts of the chunks before it
 // halve with each chunk.
@@ -44,7 +45,7 @@ void LzhEncoder::ParseChunk(unsigned n) {
         if (end - at == 1)
             AddLiteral(*At(base + at));
         else
-            AddMatch(end - at, stepDistance_[end]);
+            AddMatch(end - at, step_[end] >> 16);
         at = end;
     }
     PricesFromPath(steps);
@@ -61,7 +62,7 @@ void LzhEncoder::CollectMatches(unsigned n) {
         ++i;
         if (inputEnd_ - position < kMinMatch) continue;
         if (clip < kMinMatch || used + kMaxTreeMatches > kMatchCapacity) {
-            TreeMatches(position, clip, nullptr);
+            TreeEnter(position);
             continue;
         }
         const unsigned count = TreeMatches(position, clip, matches_ + used);
@@ -70,7 +71,7 @@ void LzhEncoder::CollectMatches(unsigned n) {
         if (best >= kNiceLength) {
             // A long match is taken as it is: the positions it covers are only entered.
             for (unsigned k = 1; k < best; ++k, ++i) {
-                if (inputEnd_ - (position + k) >= kMinMatch) TreeMatches(position + k, 0, nullptr);
+                if (inputEnd_ - (position + k) >= kMinMatch) TreeEnter(position + k);
                 matchStart_[i] = used | kSkipped;
             }
         }
@@ -79,16 +80,19 @@ void LzhEncoder::CollectMatches(unsigned n) {
 }
 
 void LzhEncoder::ShortestPath(unsigned n) {
+    // Four lengths of a match are priced at once. Lanes past the match's own length (or past
+    // the chunk's end, which the arrays' padding covers) are loaded and stored unchanged.
+    typedef std::int32_t Lanes __attribute__((vector_size(16)));
+    const Lanes lane = {0, 1, 2, 3};
     const std::uint32_t base = position_;
     cost_[0] = 0;
     std::fill(cost_ + 1, cost_ + n + 1, kUnreached);
     for (unsigned i = 0; i < n; ++i) {
-        const std::uint32_t here = cost_[i];
-        const std::uint32_t literal = here + charPrice_[*At(base + i)];
-        if (literal < cost_[i + 1]) {
-            cost_[i + 1] = literal;
-            stepLength_[i + 1] = 1;
-        }
+        const std::int32_t here = cost_[i];
+        const std::int32_t literal = here + static_cast<std::int32_t>(charPrice_[*At(base + i)]);
+        const bool cheaper = literal < cost_[i + 1];
+        cost_[i + 1] = cheaper ? literal : cost_[i + 1];
+        step_[i + 1] = cheaper ? 1 : step_[i + 1];
         if (matchStart_[i] & kSkipped) continue;
         unsigned first = matchStart_[i];
         const unsigned last = matchStart_[i + 1] & ~kSkipped;
@@ -101,15 +105,26 @@ void LzhEncoder::ShortestPath(unsigned n) {
         }
         for (unsigned k = first; k < last; ++k) {
             const Match match = matches_[k];
-            const std::uint32_t distance = here + positionPrice_[PositionCode(match.distance)];
-            for (; length <= match.length; ++length) {
-                const std::uint32_t cost = distance + charPrice_[length + 253];
-                if (cost < cost_[i + length]) {
-                    cost_[i + length] = cost;
-                    stepLength_[i + length] = static_cast<std::uint16_t>(length);
-                    stepDistance_[i + length] = match.distance;
-                }
+            const std::int32_t distance =
+                here + static_cast<std::int32_t>(positionPrice_[PositionCode(match.distance)]);
+            const std::int32_t tag = static_cast<std::int32_t>(match.distance) << 16;
+            const std::int32_t longest = match.length;
+            for (; static_cast<std::int32_t>(length) <= longest; length += 4) {
+                Lanes price;
+                Lanes cost;
+                Lanes step;
+                std::memcpy(&price, &charPrice_[length + 253], sizeof price);
+                std::memcpy(&cost, &cost_[i + length], sizeof cost);
+                std::memcpy(&step, &step_[i + length], sizeof step);
+                const Lanes lengths = static_cast<std::int32_t>(length) + lane;
+                const Lanes offered = price + distance;
+                const Lanes better = (offered < cost) & (lengths <= longest);
+                cost = better ? offered : cost;
+                step = better ? (lengths | tag) : step;
+                std::memcpy(&cost_[i + length], &cost, sizeof cost);
+                std::memcpy(&step_[i + length], &step, sizeof step);
             }
+            length = match.length + 1;
         }
     }
 }
@@ -117,7 +132,7 @@ void LzhEncoder::ShortestPath(unsigned n) {
 unsigned LzhEncoder::TracePath(unsigned n) {
     // The ends of the steps, last first.
     unsigned steps = 0;
-    for (unsigned end = n; end > 0; end -= stepLength_[end])
+    for (unsigned end = n; end > 0; end -= step_[end] & 0xFFFF)
         path_[steps++] = static_cast<std::uint16_t>(end);
     return steps;
 }
@@ -133,7 +148,7 @@ void LzhEncoder::PricesFromPath(unsigned steps) {
             ++charCount[*At(base + at)];
         } else {
             ++charCount[end - at + 253];
-            ++positionCount[PositionCode(stepDistance_[end])];
+            ++positionCount[PositionCode(step_[end] >> 16)];
         }
         at = end;
     }
