@@ -12,6 +12,10 @@
 //                                             best of RUNS passes; prints "seconds bytes crc"
 //   archive_bench decode METHOD STREAM EXPANDED RUNS  the codec alone (METHOD 3 lh5, 4 zlib),
 //                                             memory to memory, best of RUNS; "seconds bytes"
+//   archive_bench expand-pack PACK RUNS [crc]  the DEFLATE decoder alone on every stream of PACK,
+//                                             memory to memory (with crc: the entry CRC over
+//                                             each piece it hands on), best of RUNS; "seconds
+//                                             bytes"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 
 #include <zlib.h>
 
+#include "archive/deflate_decoder.h"
 #include "archive/entry_crc.h"
 #include "archive/lzh_codec.h"
 #include "archive/multi_file_reader.h"
@@ -207,6 +212,68 @@ int Decode(const char* streamPath, std::uint32_t expanded, int runs) {
     return 0;
 }
 
+// Every stream of a pack, expanded from memory into the decoder's own buffer.
+int ExpandPack(const char* packPath, int runs, bool withCrc) {
+    const std::string pack = ReadAll(packPath);
+    struct Stream {
+        const unsigned char* data;
+        std::uint32_t size, expanded;
+    };
+    std::vector<Stream> streams;
+    for (std::size_t at = 0; at + 4 <= pack.size();) {
+        auto u32 = [&](std::size_t i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(pack.data() + i);
+            return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        };
+        at += 4 + u32(at);
+        const std::uint32_t size = u32(at);
+        at += 4;
+        // The zlib header's two bytes are not the decoder's.
+        streams.push_back(
+            {reinterpret_cast<const unsigned char*>(pack.data() + at + 2), size - 2, 0});
+        at += size;
+    }
+    class Io : public DeflateDecoder::Io {
+      public:
+        unsigned Read(unsigned char* buffer, unsigned count) override {
+            if (count > left) count = left;
+            std::memcpy(buffer, next, count);
+            next += count;
+            left -= count;
+            return count;
+        }
+        void Write(const unsigned char* data, std::size_t count) override {
+            if (withCrc) crc = UpdateEntryCrc(crc, data, count);
+        }
+        const unsigned char* next = nullptr;
+        std::uint32_t left = 0, crc = 0;
+        bool withCrc = false;
+    } io;
+    io.withCrc = withCrc;
+    DeflateDecoder decoder;
+    std::uint64_t total = 0;
+    for (Stream& s : streams) {  // the sizes, with the Adler-32 checked once
+        io.next = s.data;
+        io.left = s.size;
+        s.expanded = decoder.Expand(io, 0xFFFFFFFFu, true);
+        total += s.expanded;
+    }
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point start = Clock::now();
+        for (const Stream& s : streams) {
+            io.next = s.data;
+            io.left = s.size;
+            decoder.Expand(io, s.expanded, false);
+        }
+        double seconds = Since(start);
+        if (seconds < best) best = seconds;
+    }
+    std::printf("%.6f %llu %08x\n", best, static_cast<unsigned long long>(total),
+                static_cast<unsigned>(io.crc));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +288,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "4") == 0)
             return Decode<ZLibCodec>(argv[3], expanded, std::atoi(argv[5]));
     }
+    if (mode == "expand-pack" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "crc") == 0)))
+        return ExpandPack(argv[2], std::atoi(argv[3]), argc == 5);
     if (mode == "crc" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "zlib") == 0)))
         return Crc(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
     std::fprintf(stderr, "usage: see the top of bench/archive_bench.cpp\n");

@@ -377,17 +377,57 @@ Bits LoadWord(const unsigned char* p) {
     return v;
 }
 
+// Copies a match of `length` bytes from `dist` bytes back. May write up to 40 bytes past the
+// match's end (the fast loop keeps that much room); returns the match's end.
+inline unsigned char* CopyMatch(unsigned char* out, std::size_t dist, unsigned length) {
+    const unsigned char* from = out - dist;
+    unsigned char* const end = out + length;
+    if (dist >= 8) {
+        // Words: five cover a match of up to 40 bytes with no branch, the rest eight a step.
+        // Each word is read before the bytes it overlaps are written, and a distance of eight
+        // or more never reads a byte of the same word.
+        for (int i = 0; i < 5; ++i)
+            std::memcpy(out + 8 * i, from + 8 * i, 8);
+        out += 40;
+        from += 40;
+        while (out < end) {
+            std::memcpy(out, from, 8);
+            out += 8;
+            from += 8;
+        }
+    } else if (dist == 1) {
+        const std::uint64_t run = 0x0101010101010101ull * *from;
+        do {
+            std::memcpy(out, &run, 8);
+            out += 8;
+        } while (out < end);
+    } else {
+        // Distances 2-7: the first eight bytes one at a time make the pattern, which then
+        // repeats as a word every whole number of periods that fits in eight bytes.
+        static constexpr unsigned char kStep[8] = {0, 0, 8, 6, 8, 5, 6, 7};
+        for (int i = 0; i < 8; ++i)
+            out[i] = from[i];
+        std::uint64_t pattern;
+        std::memcpy(&pattern, out, 8);
+        const unsigned step = kStep[dist];
+        for (out += step; out < end; out += step)
+            std::memcpy(out, &pattern, 8);
+    }
+    return end;
+}
+
 }  // namespace
 
 void DeflateDecoder::DecodeBlock(const Entry* litLen, const Entry* distance) {
     constexpr Bits kLitLenMask = Mask<Bits>(kLitLenBits);
     constexpr Bits kDistanceMask = Mask<Bits>(kDistanceBits);
+    constexpr unsigned kShiftMask = kWordBits - 1;
     for (;;) {
         if (static_cast<std::size_t>(inEnd_ - in_) < kFastInput) FillInput();
 
-        // The fast loop: while the input holds what any symbol can take and the output room
-        // for the longest match, with no check of either per symbol. It works on locals, which
-        // the byte stores cannot be taken to change.
+        // The fast loop: while the input holds what any step can take and the output room for
+        // the longest match, with no check of either per symbol. It
+        // works on locals, which the byte stores cannot be taken to change.
         const std::size_t room = static_cast<std::size_t>(outEnd_ - out_);
         const std::size_t pieceLeft = kPiece - static_cast<std::size_t>(out_ - handed_);
         unsigned char* out = out_;
@@ -398,113 +438,106 @@ void DeflateDecoder::DecodeBlock(const Entry* litLen, const Entry* distance) {
             inEnd_ - std::min<std::ptrdiff_t>(inEnd_ - in_, kFastInput);
         const unsigned char* const windowStart = windowStart_;
         Bits bits = bits_;
+        // Only the low byte of `count` is the number of bits held: symbols are taken by
+        // subtracting their whole entry, whose low byte is the bits they take (never more than
+        // are held, so nothing borrows from above it).
         unsigned count = count_;
         bool endOfBlock = false;
-        // The entry of the next symbol is looked up before the refill that follows it: the
-        // refill adds bits above those the lookup used, so the two run side by side.
+        // Tops the bit buffer up to at least kWordBits - 8 bits with one word load: the bits
+        // above those held are the input's next ones, so or-ing the word over them is harmless.
         auto refill = [&] {
-            bits |= LoadWord<Bits>(in) << count;
-            in += (kWordBits - 1 - count) >> 3;
+            bits |= LoadWord<Bits>(in) << (count & kShiftMask);
+            in += (kShiftMask - (count & kShiftMask)) >> 3;
             count |= kWordBits - 8;
         };
-        auto lookUp = [&](const Entry* table, unsigned tableBits) {
-            Entry e = table[bits & Mask<Bits>(tableBits)];
-            if (e & kSubtable)
-                e = table[(e >> 16) + ((bits >> tableBits) & Mask<Bits>((e >> 8) & 15))];
-            return e;
-        };
         auto consume = [&](Entry e) {
-            bits >>= e & 0xFF;
-            count -= e & 0xFF;
+            bits >>= e & kShiftMask;
+            count -= e;
         };
-        Entry entry = 0;
+        // A length's or distance's value: its base and the extra bits after its code.
+        auto value = [](Entry e, Bits taken) {
+            return (e >> 16) +
+                   static_cast<unsigned>((taken & Mask<Bits>(e & 0xFF)) >> ((e >> 8) & 15));
+        };
         if (out < fastEnd && in < inLimit) {
+            // The entry of the next symbol is looked up in the root table before the refill
+            // that follows it (the refill adds bits above those the lookup used), so the two
+            // run side by side; a subtable is followed once the bits are there.
             refill();
-            entry = lookUp(litLen, kLitLenBits);
-        }
-        while (out < fastEnd && in < inLimit) {
-            if (entry & kLiteral) {
-                consume(entry);
-                *out++ = static_cast<unsigned char>(entry >> 16);
-                if (kWordBits == 64) {
-                    // At least 41 bits are left: a second literal, and after it (26 bits) the
-                    // lookup of the next symbol.
-                    entry = lookUp(litLen, kLitLenBits);
+            Entry entry = litLen[bits & kLitLenMask];
+            do {
+                if (entry & kLiteral) {
+                    // A literal of the root table takes at most kLitLenBits bits: three fit
+                    // in a refill of 56 bits with the lookup after them, one in 24.
+                    consume(entry);
+                    *out++ = static_cast<unsigned char>(entry >> 16);
+                    entry = litLen[bits & kLitLenMask];
+                    if (kWordBits == 64 && (entry & kLiteral)) {
+                        consume(entry);
+                        *out++ = static_cast<unsigned char>(entry >> 16);
+                        entry = litLen[bits & kLitLenMask];
+                        if (entry & kLiteral) {
+                            consume(entry);
+                            *out++ = static_cast<unsigned char>(entry >> 16);
+                            entry = litLen[bits & kLitLenMask];
+                        }
+                    }
+                    refill();
+                    continue;
+                }
+                // Here at least kWordBits - 8 bits are held.
+                if (entry & kSubtable) {
+                    entry = litLen[(entry >> 16) +
+                                   ((bits >> kLitLenBits) & Mask<Bits>((entry >> 8) & 15))];
                     if (entry & kLiteral) {
                         consume(entry);
                         *out++ = static_cast<unsigned char>(entry >> 16);
-                        entry = lookUp(litLen, kLitLenBits);
+                        entry = litLen[bits & kLitLenMask];
+                        refill();
+                        continue;
                     }
-                    refill();
-                } else {
-                    refill();
-                    entry = lookUp(litLen, kLitLenBits);
                 }
-                continue;
-            }
-            if (entry & (kEndOfBlock | kInvalid)) {
+                if (entry & (kEndOfBlock | kInvalid)) {
+                    if (entry & kInvalid) ThrowDamaged();
+                    consume(entry);
+                    endOfBlock = true;
+                    break;
+                }
+                // A length (at most 20 bits) and its distance (at most 28): both fit in 56
+                // bits; 24 bits need a refill after the length and one within the distance.
+                const unsigned length = value(entry, bits);
+                consume(entry);
+                if (kWordBits < 64) refill();
+                entry = distance[bits & kDistanceMask];
+                if (entry & kSubtable)
+                    entry = distance[(entry >> 16) +
+                                     ((bits >> kDistanceBits) & Mask<Bits>((entry >> 8) & 15))];
                 if (entry & kInvalid) ThrowDamaged();
-                consume(entry);
-                endOfBlock = true;
-                break;
-            }
-            const unsigned length =
-                (entry >> 16) +
-                static_cast<unsigned>((bits & Mask<Bits>(entry & 0xFF)) >> ((entry >> 8) & 15));
-            consume(entry);
-            if (kWordBits < 64) refill();
-            entry = lookUp(distance, kDistanceBits);
-            if (entry & kInvalid) ThrowDamaged();
-            std::size_t dist;
-            if (kWordBits == 64) {
-                dist = (entry >> 16) + static_cast<std::size_t>((bits & Mask<Bits>(entry & 0xFF)) >>
-                                                                ((entry >> 8) & 15));
-                consume(entry);
-            } else {
-                // 24 bits after a refill: the code, a refill, then its extra bits.
-                const unsigned codeLength = (entry >> 8) & 15;
-                const unsigned extra = (entry & 0xFF) - codeLength;
-                bits >>= codeLength;
-                count -= codeLength;
-                refill();
-                dist = (entry >> 16) + static_cast<std::size_t>(bits & Mask<Bits>(extra));
-                bits >>= extra;
-                count -= extra;
-            }
-            if (dist > static_cast<std::size_t>(out - windowStart)) ThrowDamaged();
-            refill();
-            entry = lookUp(litLen, kLitLenBits);
-            const unsigned char* from = out - dist;
-            unsigned char* const end = out + length;
-            if (dist >= 8) {
-                // Sixteen bytes at once, which covers most matches, then eight a step; up to 15
-                // bytes past the match may be written.
-                std::memcpy(out, from, 8);
-                std::memcpy(out + 8, from + 8, 8);
-                out += 16;
-                from += 16;
-                while (out < end) {
-                    std::memcpy(out, from, 8);
-                    out += 8;
-                    from += 8;
+                std::size_t dist;
+                if (kWordBits == 64) {
+                    dist = value(entry, bits);
+                    consume(entry);
+                } else {
+                    const unsigned codeLength = (entry >> 8) & 15;
+                    bits >>= codeLength;
+                    count -= codeLength;
+                    refill();
+                    const unsigned extra = (entry & 0xFF) - codeLength;
+                    dist = (entry >> 16) + static_cast<std::size_t>(bits & Mask<Bits>(extra));
+                    bits >>= extra;
+                    count -= extra;
                 }
-            } else if (dist == 1) {
-                std::uint64_t run = 0x0101010101010101ull * *from;
-                do {
-                    std::memcpy(out, &run, 8);
-                    out += 8;
-                } while (out < end);
-            } else {
-                do
-                    *out++ = *from++;
-                while (out < end);
-            }
-            out = end;
+                if (dist > static_cast<std::size_t>(out - windowStart)) ThrowDamaged();
+                refill();
+                entry = litLen[bits & kLitLenMask];
+                out = CopyMatch(out, dist, length);
+            } while (out < fastEnd && in < inLimit);
+            // The entry looked up last is looked up again on the next pass.
         }
         out_ = out;
         in_ = in;
         bits_ = bits;
-        count_ = count;
+        count_ = count & 0xFF;
         if (endOfBlock) return;
         if (static_cast<std::size_t>(out_ - handed_) >= kPiece) {
             HandOn();
@@ -515,7 +548,7 @@ void DeflateDecoder::DecodeBlock(const Entry* litLen, const Entry* distance) {
         // byte against the end of the room and of the member.
         if (!trailer_ && Made() == size_) return;
         RefillSlow();
-        entry = litLen[bits_ & kLitLenMask];
+        Entry entry = litLen[bits_ & kLitLenMask];
         if (entry & kSubtable)
             entry =
                 litLen[(entry >> 16) + ((bits_ >> kLitLenBits) & Mask<Bits>((entry >> 8) & 15))];

@@ -205,6 +205,31 @@ TEST(DeflateDecoder, DistancesReachNoFurtherBackThanTheMemberEvenWhenItStreams) 
         }
 }
 
+TEST(DeflateDecoder, MatchesOfShortDistancesAndEveryCopyLength) {
+    // Each run repeats the random bytes before it at one distance, so the compressor sends it as
+    // matches of that distance: the ones below a word, the word-sized steps of longer ones and
+    // the tails after them, in a stream long enough for the fast loop.
+    std::string data;
+    unsigned seed = 1;
+    for (unsigned distance : {1u,  2u,  3u,  4u,  5u,  6u,  7u,  8u,  9u,  12u, 15u,
+                              16u, 17u, 23u, 24u, 31u, 39u, 40u, 41u, 64u, 300u}) {
+        for (unsigned length : {3u,  4u,  6u,  7u,  8u,  9u,  13u,  16u,  17u,  25u, 39u,
+                                40u, 41u, 42u, 47u, 48u, 49u, 100u, 257u, 258u, 600u}) {
+            const std::string period = SampleBytes(distance, ++seed, false);
+            data += period;
+            for (unsigned i = 0; i < length; ++i)
+                data += period[i % distance];
+            data += SampleBytes(5, ++seed, false);
+        }
+    }
+    for (int level : {1, 9}) {
+        const Outcome got =
+            Expand(RawDeflate(data, level), static_cast<std::uint32_t>(data.size()));
+        EXPECT_EQ(got.thrown, Thrown{}) << level;
+        EXPECT_TRUE(got.output == data) << level;
+    }
+}
+
 TEST(DeflateDecoder, OneDecoderServesMemberAfterMember) {
     DeflateDecoder decoder(50000);
     for (std::size_t size : {300000u, 10u, 120000u, 0u, 1u, 70000u}) {
