@@ -119,9 +119,18 @@ bool DeflateDecoder::BuildTable(Alphabet alphabet, const std::uint8_t* lengths, 
                      !(maxLength == 1 || (maxLength == 0 && alphabet == Alphabet::distance))))
         return false;
     const unsigned rootSize = 1u << tableBits;
-    if (left > 0)
-        for (unsigned i = 0; i < rootSize; ++i)
-            table[i] = kInvalid | 1u << 8 | 1u;
+    // The root table grows by doubling: entries [0, window) are the table of a code of as many
+    // bits as the window's, so its copy above it repeats each code under every bit that follows.
+    // Codes of each length are then placed once, where nothing shorter reached.
+    unsigned window = 1;
+    auto widen = [&](unsigned size) {
+        for (; window < size; window <<= 1)
+            std::memcpy(table + window, table, window * sizeof(Entry));
+    };
+    if (left > 0) {
+        table[0] = table[1] = kInvalid | 1u << 8 | 1u;
+        window = 2;
+    }
 
     // The symbols in canonical order: by code length, then by symbol.
     unsigned offset[kMaxCodeLength + 2] = {};
@@ -141,6 +150,7 @@ bool DeflateDecoder::BuildTable(Alphabet alphabet, const std::uint8_t* lengths, 
     unsigned subBits = 0;
     unsigned index = 0;
     for (unsigned length = 1; length <= maxLength; ++length, code <<= 1) {
+        widen(1u << std::min(length, tableBits));
         for (unsigned k = 0; k < lengthCount[length]; ++k, ++code) {
             const unsigned symbol = sorted[index++];
             Entry entry;
@@ -170,8 +180,7 @@ bool DeflateDecoder::BuildTable(Alphabet alphabet, const std::uint8_t* lengths, 
             // the bits as they arrive.
             const unsigned reversed = Reverse(code, length);
             if (length <= tableBits) {
-                for (unsigned i = reversed; i < rootSize; i += 1u << length)
-                    table[i] = entry;
+                table[reversed] = entry;
             } else {
                 const unsigned prefix = reversed & (rootSize - 1);
                 if (prefix != subPrefix) {
@@ -198,6 +207,7 @@ bool DeflateDecoder::BuildTable(Alphabet alphabet, const std::uint8_t* lengths, 
             --remaining[length];
         }
     }
+    widen(rootSize);
     return true;
 }
 
@@ -386,8 +396,11 @@ inline unsigned char* CopyMatch(unsigned char* out, std::size_t dist, unsigned l
         // Words: five cover a match of up to 40 bytes with no branch, the rest eight a step.
         // Each word is read before the bytes it overlaps are written, and a distance of eight
         // or more never reads a byte of the same word.
-        for (int i = 0; i < 5; ++i)
-            std::memcpy(out + 8 * i, from + 8 * i, 8);
+        std::memcpy(out, from, 8);
+        std::memcpy(out + 8, from + 8, 8);
+        std::memcpy(out + 16, from + 16, 8);
+        std::memcpy(out + 24, from + 24, 8);
+        std::memcpy(out + 32, from + 32, 8);
         out += 40;
         from += 40;
         while (out < end) {
