@@ -6,7 +6,8 @@
 # exactly the three; a quiet repair reads only diskettes 1 and 2, exits 0, puts back the item and
 # the registry value, and leaves the files byte for byte as the fresh install did, so that a
 # verify exits 0. A repair that needs a diskette which is not there exits 6 and leaves the
-# machine as it was; an interactive one lists what it repaired.
+# machine as it was; one from drive A asks for the one diskette it needs and lists what it
+# repaired.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file bin/TANDRIL.EXE 30000 noise
@@ -91,6 +92,31 @@ expect_no_temporary_files "$INSTALL_DIR" "$INSTALL_DIR/DATA"
 [ ! -e "$WINDOWS_DIR/mvktd.jnl" ] || e2e_fail "the repair left its journal"
 quiet_run intact 'C:\SETUPSRC\DISK01\setup.exe' 0 30000 '/V /Q' || e2e_fail "a verify after the repair did not exit 0"
 
+# From diskettes in drive A: a damaged BIG.DAT lies on diskette 2 alone, so that is the one
+# diskette asked for; the page then lists what was repaired. (Read-only, the damaged copy would be
+# replaced at the next start, as an install replaces a protected file.)
+chmod u+w "$INSTALL_DIR/DATA/BIG.DAT"
+truncate -s 0 "$INSTALL_DIR/DATA/BIG.DAT"
+map_drive A "$SET_DIR/DISK01"
+W=$E2E_WORK
+script=$(e2e_script interactive <<ROBOT
+timeout 60000
+start /R
+page "Insert Diskette" 1026 "Please insert the diskette labelled 'Tandril Disk 2' in drive A:"
+signal $W/want-02
+waitfile $W/mapped-02
+click 1
+gone
+page "Morvek Tandril Setup" 1033 "The missing or changed files were repaired:"
+click 1
+exit 0
+ROBOT
+)
+e2e_robot_start "$script" 'A:\setup.exe'
+swap_diskettes A
+e2e_robot_wait || e2e_fail "the interactive repair did not ask for diskette 2 alone and show its page"
+cmp -s "$fresh/DATA/BIG.DAT" "$INSTALL_DIR/DATA/BIG.DAT" || e2e_fail "the interactive repair left BIG.DAT"
+
 # Diskette 2 is needed and not there: the repair stops and undoes what it had put back.
 rm "$INSTALL_DIR/TANDRIL.EXE"
 truncate -s 1000 "$INSTALL_DIR/NOTES.TXT"
@@ -102,16 +128,4 @@ expect_machine_state "$before" "the stopped repair"
 expect_run_log "$DRIVE_C/stopped.log" \
     '^.{20}repair: still changed \(size\): C:\\TANDRIL\\NOTES\.TXT$' \
     '^.{20}repair: still missing: C:\\TANDRIL\\TANDRIL\.EXE$'
-mv "$DRIVE_C/SETUPSRC/AWAY02" "$DRIVE_C/SETUPSRC/DISK02"
-
-page=$(e2e_script page <<'ROBOT'
-timeout 60000
-start /R
-page "Morvek Tandril Setup" 1033 "The missing or changed files were repaired:"
-click 1
-exit 0
-ROBOT
-)
-e2e_robot "$page" 'C:\SETUPSRC\DISK01\setup.exe' || e2e_fail "the repair page did not show what it repaired"
-cmp -s "$fresh/NOTES.TXT" "$INSTALL_DIR/NOTES.TXT" || e2e_fail "the interactive repair left NOTES.TXT"
 e2e_log "passed"
