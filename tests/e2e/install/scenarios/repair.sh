@@ -6,8 +6,8 @@
 # exactly the three; a quiet repair reads only diskettes 1 and 2, exits 0, puts back the item and
 # the registry value, and leaves the files byte for byte as the fresh install did, so that a
 # verify exits 0. A repair that needs a diskette which is not there exits 6 and leaves the
-# machine as it was; one from drive A asks for the one diskette it needs and lists what it
-# repaired.
+# machine as it was, and so does one killed while it waits for a diskette (undone at the next
+# start); one from drive A asks for the one diskette it needs and lists what it repaired.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 product_file bin/TANDRIL.EXE 30000 noise
@@ -117,8 +117,23 @@ swap_diskettes A
 e2e_robot_wait || e2e_fail "the interactive repair did not ask for diskette 2 alone and show its page"
 cmp -s "$fresh/DATA/BIG.DAT" "$INSTALL_DIR/DATA/BIG.DAT" || e2e_fail "the interactive repair left BIG.DAT"
 
-# Diskette 2 is needed and not there: the repair stops and undoes what it had put back.
+# Killed while it asks for diskette 2, with TANDRIL.EXE of diskette 1 put back already: the next
+# start undoes the repair before it verifies, and finds the machine as it was.
 rm "$INSTALL_DIR/TANDRIL.EXE"
+truncate -s 0 "$INSTALL_DIR/DATA/BIG.DAT"
+map_drive A "$SET_DIR/DISK01"
+before=$(machine_state)
+script=$(printf '%s\n' "timeout 60000" "start /R" 'page "Insert Diskette"' kill "exit any" |
+    e2e_script killed)
+e2e_robot "$script" 'A:\setup.exe' || e2e_fail "the repair to be killed did not ask for diskette 2"
+[ -f "$WINDOWS_DIR/mvktd.jnl" ] || e2e_fail "the killed repair left no journal"
+quiet_run recovered 'C:\SETUPSRC\DISK01\setup.exe' 10 30000 '/V /Q /L:C:\recovered.log' ||
+    e2e_fail "a verify after the killed repair did not exit 10"
+expect_machine_state "$before" "the killed repair"
+expect_run_log "$DRIVE_C/recovered.log" '^.{20}recovery: .* rolling them back$' \
+    '^.{20}verified C:\\TANDRIL\\TANDRIL\.EXE: missing$'
+
+# Diskette 2 is needed and not there: the repair stops and undoes what it had put back.
 truncate -s 1000 "$INSTALL_DIR/NOTES.TXT"
 mv "$DRIVE_C/SETUPSRC/DISK02" "$DRIVE_C/SETUPSRC/AWAY02"
 before=$(machine_state)
