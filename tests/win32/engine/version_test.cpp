@@ -138,10 +138,14 @@ TEST(ShouldReplaceTest, ADamagedCopyGoesUnlessItsVersionIsNewer) {
         const char* fresh;
         bool replace;
     } cases[] = {
-        {"none", "none", true},  // the damaged copy is the newer by time
-        {"none", "4_0_0_1", true},    {"4_0_0_1", "none", false},  // another program's versioned
-                                                                   // file holds the name
-        {"4_0_0_1", "4_0_0_1", true}, {"4_0_0_1", "4_0_0_2", true}, {"4_0_0_2", "4_0_0_1", false},
+        // The damaged copy is the newer by time, or neither has a version.
+        {"none", "none", true},
+        {"none", "4_0_0_1", true},
+        // Another program's versioned file holds the name.
+        {"4_0_0_1", "none", false},
+        {"4_0_0_1", "4_0_0_1", true},
+        {"4_0_0_1", "4_0_0_2", true},
+        {"4_0_0_2", "4_0_0_1", false},
     };
     for (const Case& c : cases) {
         Folder folder;
