@@ -3,9 +3,17 @@
 # -fdata-sections MinGW's GCC puts zero-initialised objects into .data, so the image would carry
 # them. Code whose speed sets the speed of an install opts back in with tandril_full_speed().
 # (bench/archive-bench.sh builds once without, to show the codecs' speed is the same.)
+#
+# Every object also carries GCC's intermediate code (-flto -ffat-lto-objects), so that images
+# made with tandril_small_image() are optimised as one program: functions used once are inlined,
+# what no caller reaches goes, and the unwind tables shrink with the functions. The objects keep
+# their machine code as well, and every other program links that code as ever (-fno-lto: GCC's
+# linker plugin would otherwise optimise them at link time too). Each file keeps its own -O level
+# under link-time optimisation.
 option(TANDRIL_SMALL_CODE "Small code in the Windows release build" ON)
 if(TANDRIL_SMALL_CODE AND WIN32 AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    add_compile_options(-Os -ffunction-sections)
+    add_compile_options(-Os -ffunction-sections -flto -ffat-lto-objects)
+    add_link_options(-fno-lto)
 else()
     set(TANDRIL_SMALL_CODE OFF)
 endif()
@@ -16,11 +24,14 @@ function(tandril_full_speed target)
     endif()
 endfunction()
 
-# Links an image without symbols or debugging sections, dropping unused sections; the linker's
-# map beside it (IMAGE.map) tells what fills it (bench/image_size.py).
+# Links an image as one optimised program without symbols or debugging sections, dropping unused
+# sections; the linker's map beside it (IMAGE.map) tells what fills it (bench/image_size.py).
+# One partition: MinGW's GCC 12 fails with an internal error (binds_to_current_def_p) when it
+# splits the program into several, and one also gives the smallest image.
 function(tandril_small_image target)
     if(TANDRIL_SMALL_CODE)
-        target_link_options(${target} PRIVATE -s -Wl,--gc-sections
+        target_link_options(${target} PRIVATE -flto -flto-partition=one -Werror
+                            -s -Wl,--gc-sections
                             -Wl,-Map=$<TARGET_FILE:${target}>.map)
     endif()
 endfunction()
