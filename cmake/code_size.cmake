@@ -35,3 +35,18 @@ function(tandril_small_image target)
                             -Wl,-Map=$<TARGET_FILE:${target}>.map)
     endif()
 endfunction()
+
+# A test that fails when an image as shipped grows past BYTES (cmake/check_image_size.cmake),
+# and a second one that the check refuses an image over its budget.
+function(tandril_size_budget target bytes)
+    if(TANDRIL_SMALL_CODE)
+        set(check ${PROJECT_SOURCE_DIR}/cmake/check_image_size.cmake)
+        add_test(NAME ${target}_size_budget
+                 COMMAND ${CMAKE_COMMAND} -DIMAGE=$<TARGET_FILE:${target}> -DBUDGET=${bytes}
+                         -P ${check})
+        add_test(NAME ${target}_size_budget_refuses
+                 COMMAND ${CMAKE_COMMAND} -DIMAGE=$<TARGET_FILE:${target}> -DBUDGET=1 -P ${check})
+        set_tests_properties(${target}_size_budget_refuses PROPERTIES
+                             PASS_REGULAR_EXPRESSION "over its budget of 1\\.")
+    endif()
+endfunction()
