@@ -45,6 +45,8 @@ for line in lines[start:]:
     if not section.startswith((".text", ".rdata", ".eh_frame", ".data")):
         continue
     library = re.sub(r"\(.*\)", "", origin).split("/")[-1]
+    if library.endswith(".ltrans.o"):  # what link-time optimisation made of the program's files
+        library = "the program, optimised as one (-flto)"
     member = re.search(r"\((.*)\)", origin)
     by_library[library] += size
     by_member[library][member.group(1) if member else library] += size

@@ -9,10 +9,13 @@
 # what no caller reaches goes, and the unwind tables shrink with the functions. The objects keep
 # their machine code as well, and every other program links that code as ever (-fno-lto: GCC's
 # linker plugin would otherwise optimise them at link time too). Each file keeps its own -O level
-# under link-time optimisation.
+# under link-time optimisation; files whose machine code must stay as it is on its own opt out
+# with -fno-lto. No frame pointer anywhere: where -Os code (which keeps one) and -O3 code meet in
+# one optimised program, GCC 12 gives the -O3 functions neither a frame pointer nor %ebp as a
+# register.
 option(TANDRIL_SMALL_CODE "Small code in the Windows release build" ON)
 if(TANDRIL_SMALL_CODE AND WIN32 AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    add_compile_options(-Os -ffunction-sections -flto -ffat-lto-objects)
+    add_compile_options(-Os -fomit-frame-pointer -ffunction-sections -flto -ffat-lto-objects)
     add_link_options(-fno-lto)
 else()
     set(TANDRIL_SMALL_CODE OFF)
@@ -27,11 +30,15 @@ endfunction()
 # Links an image as one optimised program without symbols or debugging sections, dropping unused
 # sections; the linker's map beside it (IMAGE.map) tells what fills it (bench/image_size.py).
 # One partition: MinGW's GCC 12 fails with an internal error (binds_to_current_def_p) when it
-# splits the program into several, and one also gives the smallest image.
+# splits the program into several, and one also gives the smallest image. Multiple definitions
+# are allowed because the linker takes the type information that an optimised file and a file
+# that opted out both carry (the same bytes, normally merged) for two definitions, depending on
+# which it reads first; the tests link the same objects without the option, so a real duplicate
+# still fails there.
 function(tandril_small_image target)
     if(TANDRIL_SMALL_CODE)
         target_link_options(${target} PRIVATE -flto -flto-partition=one -Werror
-                            -s -Wl,--gc-sections
+                            -Wl,--allow-multiple-definition -s -Wl,--gc-sections
                             -Wl,-Map=$<TARGET_FILE:${target}>.map)
     endif()
 endfunction()
