@@ -135,3 +135,17 @@ bool ProgramItemExists(const std::string& group, const std::string& title) {
     }
     return !anyFolder;
 }
+
+std::string ItemShortcutPath(const std::string& groupName, const std::string& itemTitle) {
+    if (!IsUsableItemName(groupName) || !IsUsableItemName(itemTitle)) return std::string();
+    RegistryKey key;
+    std::string folder;
+    if (!key.Open(HKEY_CURRENT_USER,
+                  "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                  KEY_READ) ||
+        !key.QueryString("Programs", &folder) || folder.empty())
+        return std::string();
+    if (folder.back() != '\\') folder += '\\';
+    const std::string path = folder + groupName + '\\' + itemTitle + ".lnk";
+    return path.size() < MAX_PATH ? path : std::string();
+}

@@ -37,6 +37,11 @@ void RemoveProgramItems(const ProgramItemsRun& run);
 // True when neither folder can be found: an item that cannot be seen is not made again, as that
 // would replace it.
 bool ProgramItemExists(const std::string& group, const std::string& title);
+// The shortcut file in which the shell keeps an item of a group, where it keeps the Program
+// Manager's groups as folders of the user's Start Menu (Windows 95 on, and Wine): the folder the
+// shell names for "Programs", the group, the title with ".lnk". Empty when the system names no
+// such folder, or the group or title could not name a file.
+std::string ItemShortcutPath(const std::string& groupName, const std::string& itemTitle);
 
 // The same, over a conversation the caller provides (connected or not).
 void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);

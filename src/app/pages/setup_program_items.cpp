@@ -6,6 +6,9 @@
 
 #include "app/setup_run.h"
 #include "engine/install_journal.h"
+#include "engine/journaled_services.h"
+#include "os/os.h"
+#include "paths/disk_actions.h"
 #include "profile/target_map.h"
 #include "register/program_manager.h"
 #include "toolkit/win32/pump_messages.h"
@@ -21,6 +24,22 @@ bool SameGroupName(const std::string& a, const std::string& b) {
            });
 }
 
+// An item of the same title that the run replaces, where the shell keeps it as a shortcut file:
+// moved aside into the Windows directory, journaled first, so that a rollback puts it back as it
+// was (its command line, icon, working folder, hot key) and a commit deletes it. Where the Program
+// Manager keeps no files, the item cannot be read back, and a rollback only deletes the new one.
+void MoveReplacedItemAside(JournalWriter& journal, const std::string& group,
+                           const std::string& title, const InstallPath& logPath) {
+    const std::string shortcut = ItemShortcutPath(group, title);
+    if (shortcut.empty() || !os::FileExists(shortcut.c_str())) return;
+    InstallPath aside = logPath;
+    if (!aside.SetFileName("ITEM.LNK") ||
+        !disk::MakeRandomName(aside, true, JournaledServices::kAsideNameTries))
+        return;
+    journal.Write(ChangeKind::movedAside, shortcut, aside.Text());
+    os::RenameFile(shortcut.c_str(), aside.Text().c_str());
+}
+
 }  // namespace
 
 void JournalProgramItems(SetupRun& run) {
@@ -33,6 +52,10 @@ void JournalProgramItems(SetupRun& run) {
     bool known = std::any_of(groups.begin(), groups.end(),
                              [&](const std::string& name) { return SameGroupName(name, group); });
     if (!groups.empty() && !known) journal.Write(ChangeKind::groupCreated, group);
+    // Undone after the items the run makes, which come later in the journal.
+    for (const TargetMap::Entry& entry : run.Targets())
+        if (!entry.target->programPath.IsEmpty())
+            MoveReplacedItemAside(journal, group, entry.target->itemTitle, run.LogPath());
     for (const TargetMap::Entry& entry : run.Targets())
         if (!entry.target->programPath.IsEmpty())
             journal.Write(ChangeKind::itemCreated, group, entry.target->itemTitle);

@@ -13,6 +13,7 @@ ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run);
 void CreateProgramItems(const SetupRun& run);
 // Writes the items CreateProgramItems will make into the run's journal, and their group when the
 // Program Manager does not have it yet (only when the list of groups could be read: a rollback
-// deletes a group it made with everything in it).
+// deletes a group it made with everything in it). An item of the same title that the shell keeps
+// as a shortcut file is moved aside first, journaled, so that a rollback puts it back.
 void JournalProgramItems(SetupRun& run);
 void RemoveProgramItems(const SetupRun& run);

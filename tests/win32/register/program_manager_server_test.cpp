@@ -102,6 +102,9 @@ TEST_F(ProgramManagerServerTest, ItemsAreCreatedListedAndRemoved) {
 
     EXPECT_FALSE(FileExists(groupDir_ + "Remove Tandril.lnk"));
     EXPECT_FALSE(FileExists(groupDir_ + "Missing.lnk"));
+    // Where a rollback finds an item it replaced, as the shell names it.
+    EXPECT_EQ(ItemShortcutPath(group_, "Tandril Tool"), groupDir_ + "Tandril Tool.lnk");
+    EXPECT_EQ(ItemShortcutPath(group_, "..\\Tandril Tool"), "");
 
     {
         ProgramManager programManager;
