@@ -183,7 +183,8 @@ drive_c_files() {
 # machine_state: what an install may change, one line per item, for comparing the machine before a
 # run with after it: the install folder's tree with each file's checksum, the uninstall log and the
 # journal, the shared library in both system folders, any file with a random name in them, the
-# registry values the setup writes, and the Program Manager groups with their items.
+# registry values the setup writes, and the Program Manager groups with their items (and each
+# item's checksum).
 machine_state() {
     local path
     if [ -d "$INSTALL_DIR" ]; then
@@ -199,7 +200,9 @@ machine_state() {
     echo "shared count $(reg_value "$SHARED_DLLS_KEY" 'C:\windows\system32\TOOL.DLL')"
     echo "install root $(reg_value 'HKLM\SOFTWARE\Morvek\Velumin' Root)"
     reg_key_exists "$CURRENT_VERSION\\Uninstall\\MVK Tandril" && echo "uninstall entry"
-    (cd "$(programs_dir)" 2>/dev/null && find . | sort | sed 's/^/program item /') || true
+    (cd "$(programs_dir)" 2>/dev/null && find . | sort | while IFS= read -r path; do
+        if [ -f "$path" ]; then echo "program item $path $(md5sum <"$path" | cut -c1-32)"; else echo "program item $path"; fi
+    done) || true
 }
 
 # expect_machine_state BEFORE WHAT: the machine is as machine_state printed BEFORE.

@@ -1,13 +1,14 @@
 # The product of most install scenarios: two selected groups and one that install type 2 does not
 # select, archives that span diskettes (zlib and stored members, a shared system file), plain files
-# installed and not installed. Sourced after install_lib.sh; CAPACITY may be set before.
+# installed and not installed. Sourced after install_lib.sh; CAPACITY and RAW_SIZE (the stored
+# sample's bytes) may be set before.
 product_file bin/TANDRIL.EXE 30000 noise
 product_file bin/TOOL.DLL 3000 noise "1999-09-09 09:09:09"
 product_file doc/README.TXT 5000 text
 chmod a-w "$PRODUCT/doc/README.TXT"
 product_file doc/NOTES.TXT 49700 text  # alone on the last diskette
 product_file data/BIG.DAT 150000 text
-product_file data/RAW.BIN 60000 noise
+product_file data/RAW.BIN "${RAW_SIZE:-60000}" noise
 product_file extra/EXTRA.TXT 900 text
 build_set "${CAPACITY:-50000}" <<'MANIFEST'
 [diskettes]

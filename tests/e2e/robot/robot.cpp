@@ -374,10 +374,23 @@ void Robot::CheckPlacement(int id, bool inside) {
     }
 }
 
+// A person can click a control only when it and every window it lies in are enabled: a modal
+// dialog of the program disables the page under it.
+bool Clickable(HWND control) {
+    for (HWND window = control; window != nullptr && window != GetDesktopWindow();
+         window = GetAncestor(window, GA_PARENT))
+        if (!IsWindowEnabled(window)) return false;
+    return true;
+}
+
 bool Robot::Press(int id) {
     if (current_ == nullptr || !IsWindow(current_)) return false;
     HWND control = FindChild(current_, id, "");
     if (control == nullptr) return false;
+    // A message would still reach it, and the program would take a click no person can make.
+    if (!Clickable(control))
+        throw Failure{"control " + std::to_string(id) +
+                      " cannot be clicked: a dialog of the program stands over its window"};
     DWORD_PTR ignored = 0;
     if (SendMessageTimeoutA(control, BM_CLICK, 0, 0, SMTO_NORMAL, timeout_, &ignored) != 0)
         return true;
