@@ -59,12 +59,17 @@ install_quietly() {
     [ "$(counts)" = "TOOL1=0x3 TOOL2=0x1 TOOL3=0x1 " ] || e2e_fail "install $1: counts $(counts)"
 }
 
-install_quietly first
-# An uninterrupted removal: how long its journal is there, and what it leaves.
-script=$(printf '%s\n' "timeout 60000" "start /U /Q" "waitfile $JOURNAL 30000" "signal $W/journal" \
-    "exit 0" "signal $W/ended" | e2e_script whole)
-e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted removal failed"
-run_ms=$(( $(date +%s%3N -r "$W/ended") - $(date +%s%3N -r "$W/journal") ))
+# Two uninterrupted removals: how long the journal is there (the shorter time: a first run may
+# wait for the Program Manager to start), and what a removal leaves.
+run_ms=0
+for run in 1 2; do
+    install_quietly "first-$run"
+    script=$(printf '%s\n' "timeout 60000" "start /U /Q" "waitfile $JOURNAL 30000" \
+        "signal $W/journal-$run" "exit 0" "signal $W/ended-$run" | e2e_script "whole-$run")
+    e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted removal failed"
+    ms=$(( $(date +%s%3N -r "$W/ended-$run") - $(date +%s%3N -r "$W/journal-$run") ))
+    if [ "$run_ms" = 0 ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
+done
 reference=$(removed_state)
 [ "$(counts)" = "TOOL1=0x2 TOOL2= TOOL3= " ] || e2e_fail "after the removal: counts $(counts)"
 [ ! -d "$INSTALL_DIR" ] || e2e_fail "the removal left $(find "$INSTALL_DIR" | head -5)"
@@ -74,8 +79,9 @@ e2e_log "an uninterrupted removal keeps its journal for $run_ms ms; $moments kil
 completed=0
 for i in $(seq 0 $((moments - 1))); do
     install_quietly "$i"
-    # Spread over the time the journal is there, short of its end.
-    delay=$(( (i * 2 + 1) * run_ms / (moments * 2 + 1) ))
+    # Spread over the first 60 % of the time the journal is there: the measured time holds the
+    # robot's own waits, and a kill after the removal's end shows nothing.
+    delay=$(( (i * 2 + 1) * run_ms * 6 / 10 / (moments * 2 + 1) ))
     script=$(printf '%s\n' "timeout 60000" "start /U /Q /L:C:\\killed-$i.log" \
         "waitfile $JOURNAL 30000" "sleep $delay" kill "exit any" | e2e_script "kill-$i")
     e2e_robot "$script" "$SETUP" >/dev/null 2>&1 || true
@@ -86,7 +92,9 @@ for i in $(seq 0 $((moments - 1))); do
         continue
     fi
     completed=$((completed + 1))
-    left=$(find "$INSTALL_DIR" -type f 2>/dev/null | wc -l)
+    # A late kill finds the install folder gone already.
+    left=0
+    if [ -d "$INSTALL_DIR" ]; then left=$(find "$INSTALL_DIR" -type f | wc -l); fi
     if [ $((i % 2)) = 0 ]; then
         quiet_run "again-$i" "$SETUP" 0 60000 "/U /Q /L:C:\\again-$i.log" >/dev/null ||
             e2e_fail "the removal after a kill at $delay ms failed"
