@@ -22,6 +22,9 @@ LzhEncoder::LzhEncoder(LzhParse parse) : parse_(parse) {
     std::fill(std::begin(cost_), std::end(cost_), 0);
     std::fill(std::begin(step_), std::end(step_), 0u);
     std::fill(std::begin(charPrice_), std::end(charPrice_), 0u);
+    weightedLog_[0] = 0;
+    for (unsigned c = 1; c < kWeightedLogs; ++c)
+        weightedLog_[c] = c * std::log2(static_cast<double>(c));
     Reset();
 }
 
@@ -190,7 +193,8 @@ namespace {
 // A block's size estimated from its symbol counts: the entropy of the characters and positions,
 // the distance bits left out (they do not depend on the cut), and about 4.5 bits of code lengths
 // for every used symbol.
-double EstimateBits(const std::uint32_t* counts, unsigned symbolCount) {
+double EstimateBits(const std::uint32_t* counts, unsigned symbolCount, const double* weightedLog,
+                    unsigned weightedLogs) {
     double bits = 0;
     std::uint32_t total = 0;
     unsigned used = 0;
@@ -199,7 +203,7 @@ double EstimateBits(const std::uint32_t* counts, unsigned symbolCount) {
         if (c == 0) continue;
         total += c;
         ++used;
-        bits -= c * std::log2(static_cast<double>(c));
+        bits -= c < weightedLogs ? weightedLog[c] : c * std::log2(static_cast<double>(c));
     }
     if (total != 0) bits += total * std::log2(static_cast<double>(total));
     return bits + 4.5 * used;
@@ -232,8 +236,9 @@ unsigned LzhEncoder::ChooseBlockEnd(unsigned count) const {
         }
         std::copy(total, total + kCounts, prefix[k + 1]);
     }
-    auto estimate = [](const std::uint32_t* counts) {
-        return EstimateBits(counts, kCharCount) + EstimateBits(counts + kCharCount, kPositionCount);
+    auto estimate = [this](const std::uint32_t* counts) {
+        return EstimateBits(counts, kCharCount, weightedLog_, kWeightedLogs) +
+               EstimateBits(counts + kCharCount, kPositionCount, weightedLog_, kWeightedLogs);
     };
     double best = estimate(total) - kBlockHeaderBits;
     unsigned end = count;

@@ -7,10 +7,11 @@
 // position of a chunk of 16 KB, the nearest match of each length (a binary tree of the window's
 // positions per four-byte hash, and the nearest three-byte match), then takes the cheapest path
 // through the chunk by bit prices from the paths of the chunks before (each chunk's counts weigh
-// twice its predecessor's). It writes about 2% less than the lazy parse and takes about three
-// times as long. Symbols gather in a buffer of one block's capacity; when it is full (and at the
-// end), the encoder cuts a block off where two blocks promise fewer bits than one, so that a change
-// of statistics starts a block of its own. All state lives in this one struct (about 1.6 MB:
+// twice its predecessor's; a stream's first chunk takes a second path, priced by its first). It
+// writes about 2% less than the lazy parse and takes about three times as long. Symbols gather in
+// a buffer of one block's capacity; when it is full (and at the end), the encoder cuts a block off
+// where two blocks promise fewer bits than one, so that a change of statistics starts a block of
+// its own. All state lives in this one struct (about 1.6 MB:
 // allocate it on the heap). Streams are limited to the format's 32-bit sizes.
 #pragma once
 
@@ -108,9 +109,11 @@ class LzhEncoder {
     // ---- Its match finder (lzh_match_tree.cpp) ----
     static constexpr unsigned kHash3Bits = 14;
     static constexpr unsigned kTreeMask = 2 * kWindowSize - 1;
-    // Tree nodes visited per position (deeper walks find nearer matches more often), and the most
-    // matches a position can have: the three-byte one and one from each node.
+    // Tree nodes visited per position (deeper walks find nearer matches more often), the nodes a
+    // position inside a long match visits (it only has to be entered), and the most matches a
+    // position can have: the three-byte one and one from each node.
     static constexpr unsigned kTreeDepth = 16;
+    static constexpr unsigned kEnterDepth = 8;
     static constexpr unsigned kMaxTreeMatches = kTreeDepth + 1;
     // Enters the position (at least three bytes before the input's end) and writes its matches
     // of growing length, each cut to `clip` (at least kMinMatch), at the nearest distance found;
@@ -139,6 +142,10 @@ class LzhEncoder {
     // Writes blocks of the gathered symbols: all of them when `final`, else at least one block.
     void FlushSymbols(bool final);
     unsigned ChooseBlockEnd(unsigned count) const;
+    // c * log2(c) of the smaller symbol counts, which the choice of a block's end weighs many
+    // times a block.
+    static constexpr unsigned kWeightedLogs = 4096;
+    double weightedLog_[kWeightedLogs];
     void WriteBlock(unsigned from, unsigned to);
 
     // ---- Code tables (lzh_code_length_builder.cpp) ----

@@ -69,7 +69,7 @@ unsigned LzhEncoder::WalkTree(std::uint32_t position, unsigned clip, Match* out,
     std::uint32_t* above = below + 1;
     unsigned belowLength = 0;
     unsigned aboveLength = 0;
-    for (unsigned depth = kTreeDepth; depth != 0; --depth) {
+    for (unsigned depth = kReport ? kTreeDepth : kEnterDepth; depth != 0; --depth) {
         const std::uint32_t distance = position - candidate;
         if (distance > kWindowSize) break;
         std::uint32_t* children = &tree_[(candidate & kTreeMask) * 2];

@@ -38,6 +38,11 @@ void LzhEncoder::ParseChunk(unsigned n) {
     const std::uint32_t base = position_;
     CollectMatches(n);
     ShortestPath(n);
+    if (base == 0) {
+        // A stream's first chunk is priced by guesses; its path's own prices do better.
+        PricesFromPath(TracePath(n));
+        ShortestPath(n);
+    }
     const unsigned steps = TracePath(n);
     unsigned at = 0;
     for (unsigned k = steps; k-- > 0;) {
