@@ -218,15 +218,32 @@ CopyResult CopyEngine::Repair(std::vector<RepairItem>& items, int lastDiskette) 
     UninstallLogWriter log(tables_.logPath);
     const InstallContext context{*tables_.destinations, tables_.targets, services_, folders, log,
                                  tables_.journal};
-    for (RepairItem& item : items) {
-        if (Stopped()) break;
-        const FileOrigin& origin = item.record.origin;
+    // A member that goes on onto the next diskette waits until the other files of its diskette
+    // are done: from one drive, its diskette is then not asked for a second time.
+    std::vector<bool> waited(items.size(), false);
+    for (std::size_t i = 0; i < items.size() && !Stopped(); ++i) {
+        const FileOrigin& origin = items[i].record.origin;
+        std::size_t last = i;
+        while (last + 1 < items.size() && items[last + 1].record.origin.diskette == origin.diskette)
+            ++last;
         runLog_.Note(
-            "repair %s from %s (diskette %d%s)", item.path.Text().c_str(), origin.file.c_str(),
+            "repair %s from %s (diskette %d%s)", items[i].path.Text().c_str(), origin.file.c_str(),
             origin.diskette,
             origin.inArchive ? (", header at " + std::to_string(origin.headerOffset)).c_str() : "");
         user_.ShowSourceFile(origin.file);
-        RepairFile(item, context);
+        bool mayWait = !waited[i] && last > i;
+        for (std::size_t later = i + 1; mayWait && later <= last; ++later)
+            mayWait = !waited[later];
+        if (!RepairFile(items[i], context, mayWait)) continue;
+        runLog_.Note(
+            "repair: %s goes on onto diskette %d: it waits for the other files of diskette %d",
+            items[i].path.Text().c_str(), origin.diskette + 1, origin.diskette);
+        std::rotate(items.begin() + static_cast<std::ptrdiff_t>(i),
+                    items.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    items.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        waited.erase(waited.begin() + static_cast<std::ptrdiff_t>(i));
+        waited.insert(waited.begin() + static_cast<std::ptrdiff_t>(last), true);
+        --i;
     }
     if (!Stopped()) AnswerCancelRequest();
     result_.end = Stopped() ? CopyResult::End::stopped : result_.end;
@@ -246,7 +263,7 @@ bool IsRecordedMember(const InstallEntry& entry, const InstalledFile& record) {
 
 }  // namespace
 
-void CopyEngine::RepairFile(RepairItem& item, const InstallContext& context) {
+bool CopyEngine::RepairFile(RepairItem& item, const InstallContext& context, bool mayWait) {
     const FileOrigin& origin = item.record.origin;
     SourceReader reader(origin.diskette, *this);
     InstallPath path;
@@ -255,7 +272,7 @@ void CopyEngine::RepairFile(RepairItem& item, const InstallContext& context) {
     try {
         if (!FindSourceFile(origin.file, origin.diskette)) {
             item.result = RepairResult::notReached;
-            return;
+            return false;
         }
         path = sourcePath_;
         path.SetFileName(origin.file);
@@ -267,6 +284,11 @@ void CopyEngine::RepairFile(RepairItem& item, const InstallContext& context) {
                 auto* damaged = new CMultiFileException(CMultiFileException::missingEntryHeader);
                 damaged->m_subject = origin.file;
                 throw damaged;
+            }
+            if (mayWait && header.continued != 0) {
+                reader.Abort();
+                item.result = RepairResult::notReached;
+                return true;
             }
         } else {
             reader.OpenForRead(path);
@@ -309,6 +331,7 @@ void CopyEngine::RepairFile(RepairItem& item, const InstallContext& context) {
         e->Delete();
     }
     if (reader.IsOpen()) reader.Abort();
+    return false;
 }
 
 void CopyEngine::CopyPlainFile(const SourceFile& file, SourceReader& reader,

@@ -62,8 +62,9 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
     // the next diskette). Only the diskettes of the items are looked for. Each is installed as the
     // copy installs a member (journal, decision against the copy there, restart replacement, the
     // log's records); a header there that is not the record's member (another set's diskettes)
-    // or bytes whose CRC is not the record's are damaged media. Each item's result is set;
-    // `lastDiskette` is the last diskette of the set (0: not known).
+    // or bytes whose CRC is not the record's are damaged media. Each item's result is set.
+    // A member that goes on onto the next diskette is put back after the other files of its
+    // diskette. `lastDiskette` is the last diskette of the set (0: not known).
     CopyResult Repair(std::vector<RepairItem>& items, int lastDiskette);
 
     // Answers a pending Cancel: ConfirmExit, and on Yes the copy stops. True when the copy is
@@ -82,8 +83,9 @@ class CopyEngine : private SourceReader::Host, private DisketteSource {
                        const InstallContext& context);
     void InstallArchive(const SourceFile& file, SourceReader& reader,
                         const InstallContext& context);
-    // Puts back one file of a repair. Never throws, as InstallSource.
-    void RepairFile(RepairItem& item, const InstallContext& context);
+    // Puts back one file of a repair. Never throws, as InstallSource. With `mayWait`, a member
+    // that goes on onto the next diskette is not read: true then, and the caller puts it last.
+    bool RepairFile(RepairItem& item, const InstallContext& context, bool mayWait);
     // A failure of a source file: the question to the user (Continue: the file is not installed)
     // or the stop.
     void AnswerFailure(CException* e, const std::string& fileName, const std::string& sourceName);

@@ -176,3 +176,44 @@ TEST_F(RepairTest, TheNextPartOfASplitMemberOnAMissingDisketteIsAMissingDiskette
     EXPECT_EQ(result.stop, CopyStop::disketteMissing);
     EXPECT_EQ(dir.ReadFile("APP\\SPLIT.BIN"), "cut");
 }
+
+TEST_F(RepairTest, FromOneDriveASplitMemberWaitsForTheRestOfItsDiskette) {
+    // SPLIT.BIN of SET.AR1 goes on onto diskette 2; X.TXT of TWO.AR1, also on diskette 1, comes
+    // after it in the plan. Read first, SPLIT.BIN would leave diskette 2 in the drive and
+    // diskette 1 would be asked for again.
+    FileGroup& main = AddGroup("Main");
+    TestMember split = Member("SPLIT.BIN", splitBytes, 0);
+    split.header.continued = 1;
+    WriteArchive("SET.AR1", {Member("A.TXT", "alpha", 0), split}, 1, {2 * 346 + 5 + 200});
+    WriteArchive("TWO.AR1", {Member("X.TXT", "x-ray", 0)}, 1);
+    AddSourceFile("SET.AR1", SourceFile::kArchive, 0, 1, true, 0, main, 2);
+    AddSourceFile("TWO.AR1", SourceFile::kArchive, 0, 1, false, 0, main, 1);
+    ASSERT_EQ(RunCopy(), CopyResult::End::completed);
+    dir.WriteFile("APP\\SPLIT.BIN", "cut");
+    ASSERT_TRUE(os::RemoveFile((dir / "APP\\X.TXT").c_str()));
+
+    // One drive: only a prompt changes the diskette in it.
+    auto insert = [this](int number) {
+        std::string drive = os::ToHostPath((dir / "DRIVE").c_str());
+        std::filesystem::remove_all(drive);
+        std::string disk = os::ToHostPath(DiskFolder(number).c_str());
+        disk.pop_back();
+        std::filesystem::copy(disk, drive);
+        return true;
+    };
+    insert(1);
+    sourceFolder = dir / "DRIVE\\";
+    user = FakeUser();
+    user.onPrompt = insert;
+    RepairPlan plan = Plan();
+    ASSERT_EQ(plan.items.size(), 2u);
+    EXPECT_EQ(plan.items[0].record.name, "SPLIT.BIN");
+    MakeEngine();
+    result = engine->Repair(plan.items, 2);
+    EXPECT_FALSE(result.Stopped());
+    EXPECT_EQ(user.prompts, (std::vector<int>{2}));
+    EXPECT_EQ(dir.ReadFile("APP\\SPLIT.BIN"), splitBytes);
+    EXPECT_EQ(dir.ReadFile("APP\\X.TXT"), "x-ray");
+    for (const RepairItem& item : plan.items)
+        EXPECT_EQ(item.result, RepairResult::repaired) << item.path.Text();
+}
