@@ -6,7 +6,8 @@
 #         of each file, against `lhasa x` of lha's own .lzh archive
 #   zlib  `disktool extract` of an archive of the files compressed by zlib at level 6, against a
 #         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
-#         and against `libdeflate-gunzip` of the same deflate data as .gz files
+#         and against `libdeflate-gunzip` of the same deflate data as .gz files; and the decoder
+#         alone, memory to memory (archive_bench expand-pack), with and without the entry CRC
 #   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
 #         same build, and each codec alone (memory to memory, the largest member) as shipped (small
 #         code, the archive library at full speed) against the same built all at full speed; the
@@ -97,6 +98,13 @@ echo "median of $PAIRS alternating pairs      ours (s)   ref (s)   speed vs ref"
 figure "lh5: disktool extract vs lhasa x" "$ours_lzh" "$ref_lzh" "$fresh"
 figure "zlib: disktool extract vs inflate loop" "$ours_zlib" "$ref_zlib" "$fresh"
 figure "zlib: disktool extract vs libdeflate-gunzip" "$ours_zlib" "$ref_gunzip" "$fresh"
+
+# The decoder alone, memory to memory, on every stream of the pack: best of 5 passes, without and
+# with the entry CRC of its output (archive_bench expand-pack).
+read -r alone bytes _ < <("$BENCH" expand-pack "$WORK/zlib.pack" 5)
+read -r withCrc _ _ < <("$BENCH" expand-pack "$WORK/zlib.pack" 5 crc)
+python3 -c "print('zlib decoder alone, memory to memory: %.0f MB/s; with the entry CRC %.0f MB/s' % (
+    $bytes / $alone / 1e6, $bytes / $withCrc / 1e6))"
 
 if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
     instructions() {  # instructions of one whole run of a program under callgrind
