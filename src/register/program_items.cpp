@@ -114,26 +114,8 @@ void RemoveProgramItems(const ProgramItemsRun& run) {
 }
 
 bool ProgramItemExists(const std::string& group, const std::string& title) {
-    static const char kShellFolders[] =
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-    const struct {
-        HKEY root;
-        const char* value;
-    } folders[] = {{HKEY_CURRENT_USER, "Programs"}, {HKEY_LOCAL_MACHINE, "Common Programs"}};
-    bool anyFolder = false;
-    for (const auto& folder : folders) {
-        RegistryKey key;
-        std::string programs;
-        if (!key.Open(folder.root, kShellFolders, KEY_READ) ||
-            !key.QueryString(folder.value, &programs) || programs.empty())
-            continue;
-        anyFolder = true;
-        for (const char* extension : {".lnk", ".pif"}) {
-            std::string file = programs + "\\" + group + "\\" + title + extension;
-            if (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-        }
-    }
-    return !anyFolder;
+    const std::string shortcut = ItemShortcutPath(group, title);
+    return shortcut.empty() || GetFileAttributesA(shortcut.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string ItemShortcutPath(const std::string& groupName, const std::string& itemTitle) {

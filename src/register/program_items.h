@@ -32,10 +32,9 @@ void CreateProgramItems(const ProgramItemsRun& run);
 // For every target with a program path: DeleteItem of its title in the group. The group stays.
 void RemoveProgramItems(const ProgramItemsRun& run);
 
-// Whether the shell holds the item `title` of group `group`: its link (or PIF) file in the group's
-// folder among the user's programs or all users' (the folders of the registry's "Shell Folders").
-// True when neither folder can be found: an item that cannot be seen is not made again, as that
-// would replace it.
+// Whether the shell holds the item `title` of group `group`: its shortcut file (ItemShortcutPath)
+// is there. True when the system names no such file: an item that cannot be seen is not made
+// again, as that would replace it.
 bool ProgramItemExists(const std::string& group, const std::string& title);
 // The shortcut file in which the shell keeps an item of a group, where it keeps the Program
 // Manager's groups as folders of the user's Start Menu (Windows 95 on, and Wine): the folder the
