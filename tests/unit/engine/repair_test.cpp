@@ -102,9 +102,9 @@ class RepairTest : public EngineTest {
 
 TEST_F(RepairTest, PutsBackWhatIsDamagedFromItsDiskettesAlone) {
     InstallSet();
-    // Missing, truncated (the member over the cut), overwritten with as many other bytes; a
-    // read-only file is no damage. Diskette 3 holds nothing to repair and is gone.
-    ASSERT_TRUE(os::RemoveFile((dir / "APP\\DATA\\C.TXT").c_str()));
+    // Missing with its folder, truncated (the member over the cut), overwritten with as many
+    // other bytes; a read-only file is no damage. Diskette 3 holds nothing to repair and is gone.
+    std::filesystem::remove_all(os::ToHostPath((dir / "APP\\DATA").c_str()));
     dir.WriteFile("APP\\SPLIT.BIN", "cut");
     dir.WriteFile("APP\\PLAIN.TXT", "PLAIN TEXT");
     os::ErrorCode error = 0;
