@@ -178,11 +178,20 @@ void JournalWriter::Write(ChangeKind kind, const std::string& path, const std::s
         if (file_ == os::kNoFile) ThrowWriteFailure(error, path_);
     }
     std::string line = JournalLine(entry);
-    if (!os::WriteFileAt(file_, size_, line.data(), static_cast<unsigned long>(line.size()),
-                         resumed_ ? os::FileEnd::AfterWrite : os::FileEnd::Keep, &error))
+    const unsigned long length = static_cast<unsigned long>(line.size());
+    if (resumed_) {
+        // The first line of a resumed journal goes after the whole ones, and the file ends after
+        // it; the later ones follow it where the file's position stands.
+        if (!os::WriteFileAt(file_, size_, line.data(), length, os::FileEnd::AfterWrite, &error) ||
+            !os::SeekFile(file_, size_ + length, &error))
+            ThrowWriteFailure(error, path_);
+        resumed_ = false;
+    } else if (!os::WriteFile(file_, line.data(), length, &error)) {
+        // One plain write a line: the journal is read by its own reader, which needs no new
+        // time stamp after each write, as the platform's profile reader does.
         ThrowWriteFailure(error, path_);
-    resumed_ = false;
-    size_ += static_cast<unsigned long>(line.size());
+    }
+    size_ += length;
     entries_.push_back(std::move(entry));
 }
 
