@@ -75,7 +75,9 @@ cp out/*.IMG images/
 "$DISKTOOL" check images > check.log || fail "check of a folder of images: $(cat check.log)"
 # One byte of the stored member damaged inside the second image, and an image cut short.
 mcopy -n -i images/DISK02.IMG ::/DATA.AR2 part
-printf '\377' | dd of=part bs=1 seek=5000 conv=notrunc 2>/dev/null
+# The byte is flipped, not overwritten: the member is random and may already hold any value.
+byte=$(od -An -tu1 -j5000 -N1 part)
+printf "\\$(printf '%03o' $((255 - byte)))" | dd of=part bs=1 seek=5000 conv=notrunc 2>/dev/null
 mcopy -o -i images/DISK02.IMG part ::/DATA.AR2
 truncate -s 1000000 images/DISK03.IMG
 if "$DISKTOOL" check images > check.log; then fail "damaged images passed: $(cat check.log)"; fi
