@@ -33,7 +33,7 @@ class ArchiveEntry : public CheckedFile {
     // OpenForWrite of the output path, then write count and CRC start at 0.
     void CreateOutput();
     // Gives the closed output file the header's modification time and attribute byte.
-    void ApplyTimeAndAttributes();
+    virtual void ApplyTimeAndAttributes();
     // Takes modification time, attribute byte and size from the file named by the header's name.
     // Throws CFileException cause 2 when that file cannot be examined.
     void FillFromFile();

@@ -50,6 +50,24 @@ void InstallEntry::CreateTemporaryFile(CFile& file, InstallPath& path, int tries
     CFileException::Throw(CFileException::directoryFull, path);
 }
 
+void InstallEntry::Close() {
+    FinishWithTime(header_.modifiedTime);
+    if (IsSharedDestination()) CloseHeldFile();
+}
+
+void InstallEntry::ApplyTimeAndAttributes() {
+    if (IsOpen()) {
+        if (HasAttributes(static_cast<std::uint8_t>(header_.attributes & 0xFF))) return;
+        CloseHeldFile();
+    }
+    ArchiveEntry::ApplyTimeAndAttributes();
+}
+
+void InstallEntry::CloseHeldFile() {
+    // Nothing is left to flush: a failing close loses no bytes.
+    if (IsOpen()) CFile::Abort();
+}
+
 bool InstallEntry::Open(const char* fileName, unsigned openFlags, CFileException* error) {
     // The temporary file is still open, empty, from its exclusive create: the expansion's
     // create-or-truncate of that name goes on with the same handle.
@@ -173,7 +191,13 @@ bool InstallEntry::TryPlace(Decision placed) {
     if (context_.journal != nullptr)
         context_.journal->Write(ChangeKind::filePlaced, destinationPath.Text(),
                                 temporaryPath.Text());
-    if (disk::Rename(temporaryPath, destinationPath.Text())) {
+    os::RenameResult renamed = RenameOpen(destinationPath.Text());
+    CloseHeldFile();
+    // A rename the handle could not make is made by name; a name that is taken is left to the
+    // decision.
+    if (renamed == os::RenameResult::renamed ||
+        (renamed == os::RenameResult::notDone &&
+         disk::Rename(temporaryPath, destinationPath.Text()))) {
         installed = 1;
         decision = placed;
         return true;

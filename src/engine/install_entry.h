@@ -70,10 +70,14 @@ class InstallEntry : public ArchiveEntry {
     // The member failed on the destination side: its folder or temporary file could not be made,
     // or the expanded bytes could not be written to it.
     bool OutputFailed() const { return outputFailed_; }
-    // The expansion closes its output here: the member's time is set through the handle before
-    // the close, so that ApplyTimeAndAttributes then finds it in place and writes only
-    // attributes that differ.
-    void Close() override { CloseWithTime(header_.modifiedTime); }
+    // The expansion ends its output here, with the member's time set through the handle. The
+    // file of a member of a plain folder stays open, so that it is renamed into place through
+    // that handle (no second open by name); any other is closed, and ApplyTimeAndAttributes then
+    // finds the time in place and writes only attributes that differ.
+    void Close() override;
+    // Nothing to write for a file held open that has the member's attributes; otherwise the file
+    // is closed and given them by name.
+    void ApplyTimeAndAttributes() override;
 
     // Gives the path a random base name and creates that file exclusively in `file` (so it never
     // opens a file another process made), which it leaves open; tries other names while the names
@@ -110,8 +114,11 @@ class InstallEntry : public ArchiveEntry {
     // Renames the new file into place; `placed` is the decision when that works, and the file is
     // dropped when it does not.
     void Commit(Decision placed);
-    // The rename of Commit, journaled; false (and the file left as it is) when it fails.
+    // The rename of Commit, journaled; false (and the file left as it is) when it fails. A file
+    // still open is renamed through its handle, and closed.
     bool TryPlace(Decision placed);
+    // Closes the file the expansion left open (FinishWithTime has flushed it).
+    void CloseHeldFile();
     // The new file could not be put in place: it is removed and the member is not installed.
     void DropUnplaced();
     // Renames the new file from the staging folder to a free random name beside its destination.

@@ -77,6 +77,9 @@ bool SetReadOnly(const char* path, bool readOnly, ErrorCode* error);
 // Sets the last-write time of an open file (written through it, flushed). Where the file system
 // would otherwise move the time at the close, it keeps this one.
 bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error);
+// True when the open file has the attribute bits SetFileTimeAndAttributes would give it for
+// `attributes`, so that nothing needs writing by name.
+bool OpenFileHasAttributes(FileHandle file, std::uint32_t attributes);
 
 // Last-write time as the C library's stat reports it, or 0 when the file cannot be examined.
 std::int32_t StatModifiedTime(const char* path);
@@ -99,6 +102,13 @@ int LastErrno();
 bool RemoveDirectory(const char* path);
 bool RemoveFile(const char* path);
 bool RenameFile(const char* from, const char* to);
+// Renames a file that OpenFile opened with CreateExclusive to `to` through its handle, with no
+// second open by name; the handle stays open on the file at its new name. Like RenameFile it never
+// replaces a file. nameTaken: `to` names a file already. notDone: the rename could not be made
+// this way (the system renames no open files, `to` is no full path with a drive letter, or the
+// system refused); the caller closes the file and renames it by name.
+enum class RenameResult { renamed, nameTaken, notDone };
+RenameResult RenameOpenFile(FileHandle file, const char* to);
 // Asks the system to delete a file, or an empty folder, when it next starts (MoveFileExA with no
 // new name, delayed until the restart); requests are carried out in the order they were made.
 // False when the system refuses. The posix side, with no restart to wait for, keeps the requests

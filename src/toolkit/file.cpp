@@ -50,6 +50,17 @@ bool CFile::Open(const char* fileName, unsigned openFlags, CFileException* error
     return true;
 }
 
+os::RenameResult CFile::RenameOpen(const std::string& newPath) {
+    if (!IsOpen()) return os::RenameResult::notDone;
+    os::RenameResult result = os::RenameOpenFile(m_hFile, newPath.c_str());
+    if (result == os::RenameResult::renamed) m_strFileName = newPath;
+    return result;
+}
+
+bool CFile::HasAttributes(std::uint8_t attributes) const {
+    return IsOpen() && os::OpenFileHasAttributes(m_hFile, attributes);
+}
+
 unsigned CFile::RawFileRead(void* buffer, unsigned count) {
     if (!IsOpen()) CFileException::Throw(CFileException::invalidFile, m_strFileName.c_str());
     os::ErrorCode code = 0;
@@ -175,7 +186,7 @@ void CStdioFile::Close() {
     CFile::Close();
 }
 
-void CStdioFile::CloseWithTime(std::int64_t modified) {
+void CStdioFile::FinishWithTime(std::int64_t modified) {
     if (!IsOpen()) return;
     os::ErrorCode code = 0;
     try {
@@ -185,7 +196,11 @@ void CStdioFile::CloseWithTime(std::int64_t modified) {
         CFile::Abort();
         throw;
     }
-    CFile::Close();
+}
+
+void CStdioFile::CloseWithTime(std::int64_t modified) {
+    FinishWithTime(modified);
+    if (IsOpen()) CFile::Close();
 }
 
 void CStdioFile::Seek(std::uint64_t offset) {

@@ -55,6 +55,11 @@ class CFile : public CObject {
 
     bool IsOpen() const { return m_hFile != os::kNoFile; }
     const std::string& GetFilePath() const { return m_strFileName; }
+    // Renames the open file through its handle (os::RenameOpenFile); when that works the file
+    // stays open under its new name.
+    os::RenameResult RenameOpen(const std::string& newPath);
+    // True when the open file has the attribute bits SetStatus would give it for `attributes`.
+    bool HasAttributes(std::uint8_t attributes) const;
 
     // File status by name. GetStatus answers false for a file that cannot be examined.
     static bool GetStatus(const char* fileName, CFileStatus& status);
@@ -83,9 +88,10 @@ class CStdioFile : public CFile {
     void Flush() override;
     void Close() override;
     void Abort() override;
-    // Close, with the last-write time set through the handle after the final flush, so that the
-    // closed file has it without a call by name. Throws as Close, or CFileException when the time
-    // cannot be set (the file is then closed).
+    // The final flush, then the last-write time set through the handle; the file stays open.
+    // Throws as Close, or CFileException when the time cannot be set (the file is then closed).
+    void FinishWithTime(std::int64_t modified);
+    // FinishWithTime, then Close: the closed file has the time without a call by name.
     void CloseWithTime(std::int64_t modified);
     // The position in the file that the next Read or Write starts at, buffering aside.
     std::uint64_t GetPosition() const { return m_position; }

@@ -18,6 +18,8 @@ namespace {
 // sharing, so RemoveFile refuses them while they are open.
 using FileIdentity = std::pair<dev_t, ino_t>;
 std::map<int, FileIdentity> g_openFiles;
+// The host paths of the files OpenFile made exclusively, for RenameOpenFile.
+std::map<int, std::string> g_exclusivePaths;
 
 bool IsOpenThroughSeam(const struct stat& st) {
     for (const auto& open : g_openFiles)
@@ -45,6 +47,7 @@ FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
         return kNoFile;
     }
     if (::fstat(fd, &st) == 0) g_openFiles[fd] = FileIdentity(st.st_dev, st.st_ino);
+    if (mode == OpenMode::CreateExclusive) g_exclusivePaths[fd] = host;
     return fd;
 }
 
@@ -81,6 +84,7 @@ bool WriteFile(FileHandle file, const void* buffer, unsigned long count, ErrorCo
 
 bool CloseFile(FileHandle file, ErrorCode* error) {
     g_openFiles.erase(static_cast<int>(file));
+    g_exclusivePaths.erase(static_cast<int>(file));
     if (::close(static_cast<int>(file)) != 0) {
         *error = errno;
         return false;
@@ -165,6 +169,24 @@ bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error) {
         return false;
     }
     return true;
+}
+
+bool OpenFileHasAttributes(FileHandle file, std::uint32_t attributes) {
+    struct stat st;
+    if (::fstat(static_cast<int>(file), &st) != 0) return false;
+    // Only the read-only bit is kept here (as the owner's write permission).
+    return ((st.st_mode & S_IWUSR) == 0) == ((attributes & kAttrReadOnly) != 0);
+}
+
+RenameResult RenameOpenFile(FileHandle file, const char* to) {
+    auto found = g_exclusivePaths.find(static_cast<int>(file));
+    if (found == g_exclusivePaths.end()) return RenameResult::notDone;
+    std::string hostTo = ToHostPath(to);
+    struct stat st;
+    if (::lstat(hostTo.c_str(), &st) == 0) return RenameResult::nameTaken;
+    if (::rename(found->second.c_str(), hostTo.c_str()) != 0) return RenameResult::notDone;
+    found->second = hostTo;
+    return RenameResult::renamed;
 }
 
 bool SetFileTimeAndAttributes(const char* path, std::int64_t modified, std::uint32_t attributes,

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <memory>
+
 #include "os/os.h"
 
 namespace os {
@@ -25,6 +28,49 @@ FILETIME UnixToFileTime(std::int64_t seconds) {
     return ft;
 }
 
+// What ntdll offers on every Windows NT (Windows 95 has neither call): NtSetInformationFile
+// renames a file through a handle, and NtQueryInformationFile reads its attributes without the
+// volume query that GetFileInformationByHandle makes (a round trip to another process under
+// Wine). The status block and the information classes as the system lays them out.
+struct IoStatusBlock {
+    ULONG_PTR status;
+    ULONG_PTR information;
+};
+struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+};
+struct BasicInformation {
+    LARGE_INTEGER creationTime;
+    LARGE_INTEGER lastAccessTime;
+    LARGE_INTEGER lastWriteTime;
+    LARGE_INTEGER changeTime;
+    ULONG fileAttributes;
+};
+using FileInformationCall = LONG(WINAPI*)(HANDLE, IoStatusBlock*, void*, ULONG, int);
+constexpr int kFileBasicInformation = 4;
+constexpr int kFileRenameInformation = 10;
+constexpr LONG kStatusObjectNameCollision = static_cast<LONG>(0xC0000035);
+
+FileInformationCall NtdllCall(const char* name) {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll == nullptr ? nullptr
+                            : reinterpret_cast<FileInformationCall>(
+                                  reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
+}
+
+FileInformationCall RenameThroughHandle() {
+    static const FileInformationCall function = NtdllCall("NtSetInformationFile");
+    return function;
+}
+
+FileInformationCall QueryThroughHandle() {
+    static const FileInformationCall function = NtdllCall("NtQueryInformationFile");
+    return function;
+}
+
 }  // namespace
 
 FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
@@ -38,6 +84,8 @@ FileHandle OpenFile(const char* path, OpenMode mode, ErrorCode* error) {
         access = GENERIC_READ | GENERIC_WRITE;
         share = 0;
         disposition = mode == OpenMode::CreateExclusive ? CREATE_NEW : CREATE_ALWAYS;
+        // A file made exclusively may be renamed through its handle (RenameOpenFile).
+        if (mode == OpenMode::CreateExclusive && RenameThroughHandle() != nullptr) access |= DELETE;
     }
     HANDLE h =
         CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -210,6 +258,56 @@ bool SetOpenFileTime(FileHandle file, std::int64_t modified, ErrorCode* error) {
         return false;
     }
     return true;
+}
+
+bool OpenFileHasAttributes(FileHandle file, std::uint32_t attributes) {
+    FileInformationCall query = QueryThroughHandle();
+    if (query == nullptr) return false;
+    BasicInformation info = {};
+    IoStatusBlock status = {};
+    if (query(reinterpret_cast<HANDLE>(file), &status, &info, sizeof info, kFileBasicInformation) !=
+        0)
+        return false;
+    // The comparison SetFileTimeAndAttributes makes before it writes the bits.
+    DWORD bits = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    return info.fileAttributes == (bits ? bits : FILE_ATTRIBUTE_NORMAL);
+}
+
+RenameResult RenameOpenFile(FileHandle file, const char* to) {
+    FileInformationCall setInformation = RenameThroughHandle();
+    if (setInformation == nullptr) return RenameResult::notDone;
+    // The name as the file functions take it, made full (as they do) and given the prefix of the
+    // system's own names.
+    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    int wideLength = MultiByteToWideChar(codePage, 0, to, -1, nullptr, 0);
+    if (wideLength <= 0) return RenameResult::notDone;
+    std::unique_ptr<WCHAR[]> wide(new WCHAR[wideLength]);
+    MultiByteToWideChar(codePage, 0, to, -1, wide.get(), wideLength);
+    DWORD fullLength = GetFullPathNameW(wide.get(), 0, nullptr, nullptr);
+    if (fullLength == 0) return RenameResult::notDone;
+    std::unique_ptr<WCHAR[]> full(new WCHAR[fullLength]);
+    DWORD used = GetFullPathNameW(wide.get(), fullLength, full.get(), nullptr);
+    if (used == 0 || used >= fullLength || used < 3 || full[1] != L':' || full[2] != L'\\')
+        return RenameResult::notDone;
+    static const WCHAR kPrefix[] = L"\\??\\";
+    const std::size_t prefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    const std::size_t nameBytes = (prefixLength + used) * sizeof(WCHAR);
+    std::unique_ptr<unsigned char[]> buffer(
+        new unsigned char[offsetof(RenameInformation, fileName) + nameBytes]());
+    auto* info = reinterpret_cast<RenameInformation*>(buffer.get());
+    info->replaceIfExists = FALSE;
+    info->rootDirectory = nullptr;
+    info->fileNameLength = static_cast<ULONG>(nameBytes);
+    CopyMemory(info->fileName, kPrefix, prefixLength * sizeof(WCHAR));
+    CopyMemory(info->fileName + prefixLength, full.get(), used * sizeof(WCHAR));
+    IoStatusBlock status = {};
+    LONG result =
+        setInformation(reinterpret_cast<HANDLE>(file), &status, info,
+                       static_cast<ULONG>(offsetof(RenameInformation, fileName) + nameBytes),
+                       kFileRenameInformation);
+    if (result == 0) return RenameResult::renamed;
+    return result == kStatusObjectNameCollision ? RenameResult::nameTaken : RenameResult::notDone;
 }
 
 std::int32_t StatModifiedTime(const char* path) {

@@ -72,6 +72,30 @@ TEST(FsSeamTest, SearchListsDotEntriesAndAttributes) {
     EXPECT_TRUE(temp.HostExists("DIR"));
 }
 
+// A file made exclusively moves through its handle, which then writes at the new name; a taken
+// name is neither replaced nor touched, and the file stays where it was.
+TEST(FsSeamTest, OpenFileIsRenamedThroughItsHandle) {
+    TempDir temp;
+    ASSERT_TRUE(os::MakeDirectory((temp / "STAGE").c_str()));
+    temp.WriteFile("TAKEN.TXT", "old");
+    os::ErrorCode error = 0;
+    os::FileHandle file =
+        os::OpenFile((temp / "STAGE\\A.TMP").c_str(), os::OpenMode::CreateExclusive, &error);
+    ASSERT_NE(file, os::kNoFile);
+    ASSERT_TRUE(os::WriteFile(file, "abc", 3, &error));
+    EXPECT_TRUE(os::OpenFileHasAttributes(file, os::kAttrArchive));
+    EXPECT_FALSE(os::OpenFileHasAttributes(file, os::kAttrArchive | os::kAttrReadOnly));
+
+    EXPECT_EQ(os::RenameOpenFile(file, (temp / "TAKEN.TXT").c_str()), os::RenameResult::nameTaken);
+    EXPECT_EQ(os::RenameOpenFile(file, (temp / "NEW.TXT").c_str()), os::RenameResult::renamed);
+    ASSERT_TRUE(os::WriteFile(file, "def", 3, &error));
+    ASSERT_TRUE(os::CloseFile(file, &error));
+
+    EXPECT_EQ(temp.ReadFile("NEW.TXT"), "abcdef");
+    EXPECT_EQ(temp.ReadFile("TAKEN.TXT"), "old");
+    EXPECT_FALSE(temp.HostExists("STAGE\\A.TMP"));
+}
+
 TEST(FsSeamTest, WildcardsMatchAsOnWindows) {
     TempDir temp;
     for (const char* name : {"README", "SETUP.INI", "Setup.Exe", "A.B.C", "AB"})
