@@ -11,6 +11,16 @@ namespace {
 // Names drawn for a staging folder before the run makes its temporary files in the destination.
 constexpr int kStagingNameTries = 8;
 
+// The name in upper case, or false when a byte of it is not ASCII.
+bool AsciiUpperCase(const std::string& name, std::string* upper) {
+    upper->clear();
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+        upper->push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return true;
+}
+
 std::string WithoutTrailingSeparator(std::string folder) {
     if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;
@@ -72,4 +82,41 @@ std::string FolderCache::StagingFor(const InstallPath& directory) {
     }
     staging_.emplace(directory.Text(), made);
     return made.empty() ? directory.Text() : made;
+}
+
+FolderCache::Presence FolderCache::Holds(const InstallPath& directory, const std::string& name) {
+    std::string key;
+    if (!AsciiUpperCase(name, &key)) return Presence::unknown;
+    auto found = listings_.find(directory.Text());
+    if (found == listings_.end()) {
+        Listing listing;
+        InstallPath pattern(directory);
+        os::FindData entry;
+        os::SearchHandle search =
+            pattern.SetFileName("*.*") ? os::FindFirst(pattern, &entry) : os::kNoSearch;
+        if (search != os::kNoSearch) {
+            listing.complete = true;
+            do {
+                if ((entry.attributes & os::kAttrDirectory) != 0) continue;
+                std::string upper;
+                if (!AsciiUpperCase(entry.name, &upper)) listing.complete = false;
+                listing.names.insert(upper);
+            } while (listing.complete && os::FindNext(search, &entry));
+            os::FindClose(search);
+        }
+        if (!listing.complete) listing.names.clear();
+        found = listings_.emplace(directory.Text(), std::move(listing)).first;
+    }
+    if (!found->second.complete) return Presence::unknown;
+    return found->second.names.count(key) != 0 ? Presence::present : Presence::absent;
+}
+
+void FolderCache::Placed(const InstallPath& directory, const std::string& name) {
+    auto found = listings_.find(directory.Text());
+    std::string key;
+    if (found == listings_.end() || !found->second.complete) return;
+    if (AsciiUpperCase(name, &key))
+        found->second.names.insert(key);
+    else
+        found->second = Listing();  // no longer known: asked of the disk from now on
 }

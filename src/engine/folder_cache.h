@@ -7,6 +7,10 @@
 // destination holding thousands of files made every member pay for all of them; the staging folder
 // holds one file at a time. A file renamed from it into its destination stays on the same volume,
 // so that rename is still atomic. The staging folders are removed when the cache goes.
+//
+// What a shared folder (the Windows or the System directory, which hold many files) holds is
+// learned once, by one listing, for the questions whether a file of a name is there: under Wine
+// each such question about a name that is not there reads the whole folder.
 #pragma once
 
 #include <map>
@@ -46,8 +50,22 @@ class FolderCache {
     // Throws CFileException when the journal cannot be written.
     std::string StagingFor(const InstallPath& directory);
 
+    // Whether `directory` holds a file (not a folder) named `name`, letter case aside, by one
+    // listing of it made at the first question and kept up with Placed. unknown when the cache
+    // cannot tell: the folder could not be listed, or a name outside ASCII is involved (its
+    // letter case is the system's to compare). present means it was there when listed.
+    enum class Presence { absent, present, unknown };
+    Presence Holds(const InstallPath& directory, const std::string& name);
+    // The run put a file of that name into `directory` (a listed folder learns it).
+    void Placed(const InstallPath& directory, const std::string& name);
+
   private:
     JournalWriter* journal_;
     std::set<std::string> ensured_;
     std::map<std::string, std::string> staging_;  // destination -> its staging folder, "" for none
+    struct Listing {
+        bool complete = false;        // listed, with ASCII names only
+        std::set<std::string> names;  // upper-case
+    };
+    std::map<std::string, Listing> listings_;  // by folder (directory form)
 };

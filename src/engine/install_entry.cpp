@@ -52,7 +52,9 @@ void InstallEntry::CreateTemporaryFile(CFile& file, InstallPath& path, int tries
 
 void InstallEntry::Close() {
     FinishWithTime(header_.modifiedTime);
-    if (IsSharedDestination()) CloseHeldFile();
+    // A shared file with a copy in either system folder is compared with it by name; without one
+    // it goes into place through its handle like any other.
+    if (IsSharedDestination() && !FindExisting(false).IsEmpty()) CloseHeldFile();
 }
 
 void InstallEntry::ApplyTimeAndAttributes() {
@@ -147,15 +149,22 @@ bool InstallEntry::IsSharedDestination() const {
            header_.destinationId == DestinationMap::kSystemId;
 }
 
-InstallPath InstallEntry::FindExisting() const {
+InstallPath InstallEntry::FindExisting(bool onDisk) const {
     if (!IsSharedDestination())
         return disk::Exists(destinationPath) ? destinationPath : InstallPath();
     // A shared file may already be in either system folder: the Windows directory comes first.
+    // What the folders hold is known from one listing of each; a name the listing has is looked
+    // at on the disk (`onDisk`), where it may have gone since.
     std::string fileName = destinationPath.GetFileName();
     const DestinationMap& destinations = context_.destinations;
     for (std::int16_t id : {DestinationMap::kWindowsId, DestinationMap::kSystemId}) {
-        InstallPath candidate(destinations.GetPath(id));
-        if (candidate.SetFileName(fileName) && disk::Exists(candidate)) return candidate;
+        InstallPath folder(destinations.GetPath(id));
+        InstallPath candidate(folder);
+        if (!candidate.SetFileName(fileName)) continue;
+        FolderCache::Presence listed = context_.folders.Holds(folder, fileName);
+        if (listed == FolderCache::Presence::absent) continue;
+        if ((listed == FolderCache::Presence::present && !onDisk) || disk::Exists(candidate))
+            return candidate;
     }
     return InstallPath();
 }
@@ -200,6 +209,10 @@ bool InstallEntry::TryPlace(Decision placed) {
          disk::Rename(temporaryPath, destinationPath.Text()))) {
         installed = 1;
         decision = placed;
+        if (IsSharedDestination())
+            context_.folders.Placed(
+                InstallPath(context_.destinations.GetPath(header_.destinationId)),
+                destinationPath.GetFileName());
         return true;
     }
     // The journal says so first: what holds the name is not the run's to delete.

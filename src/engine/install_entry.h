@@ -106,8 +106,10 @@ class InstallEntry : public ArchiveEntry {
     void StartTemporaryPath(const InstallPath& directory);
     // A destination in the Windows or the System directory: a copy in either counts.
     bool IsSharedDestination() const;
-    // The existing copy the new file is compared with, or an empty path.
-    InstallPath FindExisting() const;
+    // The existing copy the new file is compared with, or an empty path. A shared file's copy is
+    // looked for in the listings of the system folders; with `onDisk` a listed one is also looked
+    // at on the disk.
+    InstallPath FindExisting(bool onDisk = true) const;
     // Closes and removes the temporary file of a member that failed.
     void DropTemporaryFile();
     void DecideAndCommit();

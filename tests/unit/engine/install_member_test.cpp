@@ -295,6 +295,25 @@ TEST_F(DecisionTest, SharedFileFoundInWindowsFolderFirstAndCounted) {
                                                              dir / "WINDOWS\\SYSTEM\\FRESH.DLL"}));
 }
 
+TEST_F(DecisionTest, SharedFilePlacedEarlierInTheRunIsFoundByALaterOne) {
+    // What the system folders hold is listed once; a file the run puts there counts for the
+    // members after it, as a copy that was there before would.
+    FileGroup& group = AddGroup("Shared");
+    dir.WriteFile("WINDOWS\\SYSTEM\\OLD.DLL", kOld);
+    services.replaceExisting = false;
+    WriteArchive("SHARED.1", {Member("OLD.DLL", kNew, -2), Member("TWICE.DLL", kNew, -3),
+                              Member("TWICE.DLL", "other bytes", -2)});
+    AddSourceFile("SHARED.1", SourceFile::kArchive, 10, 1, false, 0, group);
+
+    RunCopy();
+
+    EXPECT_EQ(services.compared, (std::vector<std::string>{dir / "WINDOWS\\SYSTEM\\OLD.DLL",
+                                                           dir / "WINDOWS\\SYSTEM\\TWICE.DLL"}));
+    EXPECT_EQ(dir.ReadFile("WINDOWS\\SYSTEM\\TWICE.DLL"), kNew);
+    for (const std::string& name : FilesIn("WINDOWS\\"))
+        EXPECT_TRUE(name != "OLD.DLL" && name != "TWICE.DLL") << name;
+}
+
 TEST_F(QuestionTest, MembersNotInstalledAreReadPast) {
     FileGroup& group = AddGroup("Main");
     std::string big(9000, 'b');
