@@ -112,7 +112,18 @@ void InstallEntry::PrepareDestination() {
         CFileException::Throw(CFileException::badPath, header_.Name().c_str());
     outputFailed_ = true;
     bool ensuredNow = context_.folders.Ensure(directory);
-    auto randomName = [](InstallPath& path) { disk::MakeRandomName(path, false, 1); };
+    // In the run's own staging folder every name is the run's, so each name is journaled before
+    // its create: a run killed in the create leaves no file its rollback does not know. Beside
+    // the members a name that turns out taken is someone else's and must not be journaled; there
+    // the entry follows the create.
+    JournalWriter* journal = context_.journal;
+    const std::string destinationFolder = destinationPath.GetDirectory();
+    bool journaledFirst = false;
+    auto randomName = [&](InstallPath& path) {
+        disk::MakeRandomName(path, false, 1);
+        journaledFirst = journal != nullptr && path.GetDirectory() != destinationFolder;
+        if (journaledFirst) journal->Write(ChangeKind::fileCreated, path.Text());
+    };
     StartTemporaryPath(directory);
     try {
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
@@ -126,9 +137,9 @@ void InstallEntry::PrepareDestination() {
         StartTemporaryPath(directory);
         CreateTemporaryFile(*this, temporaryPath, kTemporaryNameTries, randomName);
     }
-    if (context_.journal != nullptr) {
+    if (journal != nullptr && !journaledFirst) {
         try {
-            context_.journal->Write(ChangeKind::fileCreated, temporaryPath.Text());
+            journal->Write(ChangeKind::fileCreated, temporaryPath.Text());
         } catch (...) {
             DropTemporaryFile();
             throw;
