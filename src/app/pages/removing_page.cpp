@@ -38,8 +38,15 @@ int RemovingPage::DoWork() {
 }
 
 void RemovingPage::ShowRemovalProgress(const InstallPath& path) {
-    PumpMessages();
-    SetDlgItemTextA(m_hWnd, IDC_REMOVING_PATH, path);
+    DWORD now = GetTickCount();
+    if (now - lastPump_ >= kPumpInterval) {
+        lastPump_ = now;
+        PumpMessages();
+    }
+    if (now - lastShown_ >= kShowInterval) {
+        lastShown_ = now;
+        SetDlgItemTextA(m_hWnd, IDC_REMOVING_PATH, path);
+    }
     HandleCancelRequest();
 }
 

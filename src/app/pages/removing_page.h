@@ -25,7 +25,8 @@ class RemovingPage : public InstallPage {
     // Returns nextId: 1550, or 116 after a confirmed cancel request.
     int DoWork() override;
 
-    // Lets window messages run, shows `path` in the page and handles a pending cancel request.
+    // Lets window messages run (at most every kPumpInterval milliseconds), shows `path` in the
+    // page (at most every kShowInterval) and handles a pending cancel request.
     void ShowRemovalProgress(const InstallPath& path);
 
     bool cancelRequest = false;
@@ -49,4 +50,12 @@ class RemovingPage : public InstallPage {
     };
 
     void HandleCancelRequest();
+
+    // Called for every logged file: a look at the queue and a change of the text each cost a
+    // round trip to the window system, more than the delete of a file, so they are made at these
+    // intervals (as on the copy page), which keeps the page as responsive.
+    static constexpr DWORD kPumpInterval = 15;
+    static constexpr DWORD kShowInterval = 50;
+    DWORD lastPump_ = 0;
+    DWORD lastShown_ = 0;
 };
