@@ -57,16 +57,21 @@ remove_all() {
     wine reg delete "$SHARED_DLLS_KEY" /v 'C:\windows\system32\TOOL.DLL' /f >/dev/null 2>&1 </dev/null || true
 }
 
-# A whole run first: how long its journal is there (from the install's first change to its
-# commit), and that it passes the checks of a clean install.
+# Two whole runs first: how long the journal is there (from the install's first change to its
+# commit; the shorter time, as a first run may wait for the Program Manager to start), and that
+# each passes the checks of a clean install.
 W=$E2E_WORK
 JOURNAL=$WINDOWS_DIR/mvktd.jnl
-script=$(printf '%s\n' "timeout 60000" "start /Q" "waitfile $JOURNAL 30000" "signal $W/journal" \
-    "exit 0" "signal $W/ended" | e2e_script whole)
-e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted install failed"
-run_ms=$(( $(date +%s%3N -r "$W/ended") - $(date +%s%3N -r "$W/journal") ))
-expect_clean_install
-remove_all
+run_ms=0
+for run in 1 2; do
+    script=$(printf '%s\n' "timeout 60000" "start /Q" "waitfile $JOURNAL 30000" \
+        "signal $W/journal-$run" "exit 0" "signal $W/ended-$run" | e2e_script "whole-$run")
+    e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted install failed"
+    ms=$(( $(date +%s%3N -r "$W/ended-$run") - $(date +%s%3N -r "$W/journal-$run") ))
+    if [ "$run_ms" = 0 ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
+    expect_clean_install
+    remove_all
+done
 e2e_log "an uninterrupted install keeps its journal for $run_ms ms; $moments kills"
 
 recovered=0
