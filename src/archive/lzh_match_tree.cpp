@@ -22,32 +22,10 @@ inline std::uint32_t Hash4(const unsigned char* p, unsigned bits) {
 
 }  // namespace
 
-unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* out) {
-    const unsigned char* current = At(position);
-    std::uint32_t& head3 = head3_[Hash3(current, kHash3Bits)];
-    const std::uint32_t candidate3 = head3;
-    head3 = position;
-    unsigned count = 0;
-    unsigned best = kMinMatch - 1;
-    if (position - candidate3 <= kWindowSize) {
-        const unsigned length = MatchLength(At(candidate3), current, clip);
-        if (length >= kMinMatch) {
-            best = length;
-            out[count++] = {static_cast<std::uint16_t>(length),
-                            static_cast<std::uint16_t>(position - candidate3 - 1)};
-        }
-    }
-    return WalkTree<true>(position, clip, out, count, best);
-}
-
-void LzhEncoder::TreeEnter(std::uint32_t position) {
-    head3_[Hash3(At(position), kHash3Bits)] = position;
-    WalkTree<false>(position, 0, nullptr, 0, 0);
-}
-
 template <bool kReport>
-unsigned LzhEncoder::WalkTree(std::uint32_t position, unsigned clip, Match* out, unsigned count,
-                              unsigned best) {
+__attribute__((always_inline)) inline unsigned LzhEncoder::WalkTree(std::uint32_t position,
+                                                                    unsigned clip, Match* out,
+                                                                    unsigned count, unsigned best) {
     // The walk compares up to `limit` bytes whatever `clip` is, so that the tree stays ordered;
     // the matches reported are cut to `clip`.
     const unsigned char* current = At(position);
@@ -106,4 +84,27 @@ unsigned LzhEncoder::WalkTree(std::uint32_t position, unsigned clip, Match* out,
     }
     *below = *above = kNoPosition;
     return count;
+}
+
+unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* out) {
+    const unsigned char* current = At(position);
+    std::uint32_t& head3 = head3_[Hash3(current, kHash3Bits)];
+    const std::uint32_t candidate3 = head3;
+    head3 = position;
+    unsigned count = 0;
+    unsigned best = kMinMatch - 1;
+    if (position - candidate3 <= kWindowSize) {
+        const unsigned length = MatchLength(At(candidate3), current, clip);
+        if (length >= kMinMatch) {
+            best = length;
+            out[count++] = {static_cast<std::uint16_t>(length),
+                            static_cast<std::uint16_t>(position - candidate3 - 1)};
+        }
+    }
+    return WalkTree<true>(position, clip, out, count, best);
+}
+
+void LzhEncoder::TreeEnter(std::uint32_t position) {
+    head3_[Hash3(At(position), kHash3Bits)] = position;
+    WalkTree<false>(position, 0, nullptr, 0, 0);
 }
