@@ -157,6 +157,16 @@ quiet_run() {
     e2e_robot "$script" "$2"
 }
 
+# journal_ms NAME PROGRAM OPTIONS: runs PROGRAM with OPTIONS (a quiet run) to its end and prints
+# how long its journal was there, from its first line to the run's exit, in milliseconds.
+journal_ms() {
+    local script journal="$WINDOWS_DIR/mvktd.jnl"
+    script=$(printf '%s\n' "timeout 60000" "start $3" "waitfile $journal 30000" \
+        "signal $E2E_WORK/$1.journal" "exit 0" "signal $E2E_WORK/$1.ended" | e2e_script "$1")
+    e2e_robot "$script" "$2" >/dev/null || return 1
+    echo $(( $(date +%s%3N -r "$E2E_WORK/$1.ended") - $(date +%s%3N -r "$E2E_WORK/$1.journal") ))
+}
+
 # install_batch_from_folders: copies the set's diskette folders side by side to C:\SETUPSRC and
 # runs setup.exe /B from the first: no page waits and no diskette is asked for.
 install_batch_from_folders() {

@@ -60,14 +60,10 @@ remove_all() {
 # Two whole runs first: how long the journal is there (from the install's first change to its
 # commit; the shorter time, as a first run may wait for the Program Manager to start), and that
 # each passes the checks of a clean install.
-W=$E2E_WORK
 JOURNAL=$WINDOWS_DIR/mvktd.jnl
 run_ms=0
 for run in 1 2; do
-    script=$(printf '%s\n' "timeout 60000" "start /Q" "waitfile $JOURNAL 30000" \
-        "signal $W/journal-$run" "exit 0" "signal $W/ended-$run" | e2e_script "whole-$run")
-    e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted install failed"
-    ms=$(( $(date +%s%3N -r "$W/ended-$run") - $(date +%s%3N -r "$W/journal-$run") ))
+    ms=$(journal_ms "whole-$run" "$SETUP" /Q) || e2e_fail "the uninterrupted install failed"
     if [ "$run_ms" = 0 ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
     expect_clean_install
     remove_all

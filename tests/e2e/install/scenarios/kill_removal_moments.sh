@@ -37,7 +37,6 @@ MANIFEST
 copy_set_to_folders
 SETUP='C:\SETUPSRC\DISK01\setup.exe'
 moments=${TANDRIL_REMOVAL_KILL_MOMENTS:-3}
-W=$E2E_WORK
 JOURNAL=$WINDOWS_DIR/mvktd.jnl
 wine reg add "$SHARED_DLLS_KEY" /v 'C:\windows\system32\TOOL1.DLL' /t REG_DWORD /d 2 /f \
     >/dev/null 2>&1 </dev/null || e2e_fail "cannot set the shared count"
@@ -64,10 +63,7 @@ install_quietly() {
 run_ms=0
 for run in 1 2; do
     install_quietly "first-$run"
-    script=$(printf '%s\n' "timeout 60000" "start /U /Q" "waitfile $JOURNAL 30000" \
-        "signal $W/journal-$run" "exit 0" "signal $W/ended-$run" | e2e_script "whole-$run")
-    e2e_robot "$script" "$SETUP" >/dev/null || e2e_fail "the uninterrupted removal failed"
-    ms=$(( $(date +%s%3N -r "$W/ended-$run") - $(date +%s%3N -r "$W/journal-$run") ))
+    ms=$(journal_ms "whole-$run" "$SETUP" '/U /Q') || e2e_fail "the uninterrupted removal failed"
     if [ "$run_ms" = 0 ] || [ "$ms" -lt "$run_ms" ]; then run_ms=$ms; fi
 done
 reference=$(removed_state)
