@@ -44,7 +44,7 @@ std::string TrimIniBlanks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-IniDocument::IniDocument(const std::string& text) {
+IniDocument::IniDocument(const std::string& text) : textSize_(text.size()) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t lf = text.find('\n', start);
@@ -86,50 +86,91 @@ IniDocument::Line IniDocument::ParseLine(std::string raw, std::string ending) {
     return line;
 }
 
-bool IniDocument::FindSection(const std::string& section, std::size_t* header,
-                              std::size_t* end) const {
-    std::string wanted = TrimIniBlanks(section);
+void IniDocument::BuildIndex() const {
+    index_.clear();
+    SectionIndex* open = nullptr;  // the indexed section the lines belong to, if any
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || !SameIniName(lines_[i].name, wanted)) continue;
-        std::size_t j = i + 1;
-        while (j < lines_.size() && lines_[j].kind != Kind::Section)
-            ++j;
-        *header = i;
-        *end = j;
-        return true;
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            if (open != nullptr) open->end = i;
+            open = nullptr;
+            auto added = index_.emplace(IniNameKey(line.name), SectionIndex());
+            if (!added.second) continue;  // a later section of a name seen: never looked up
+            open = &added.first->second;
+            open->header = i;
+        } else if (line.kind == Kind::Key && open != nullptr && !line.name.empty()) {
+            open->keys.emplace(IniNameKey(line.name), i - open->header);
+        }
     }
-    return false;
+    if (open != nullptr) open->end = lines_.size();
+    indexed_ = true;
 }
 
-std::size_t IniDocument::FindKey(std::size_t begin, std::size_t end, const std::string& key) const {
+void IniDocument::DropIndex() const {
+    index_.clear();
+    indexed_ = false;
+}
+
+const IniDocument::SectionIndex* IniDocument::FindSection(const std::string& section) const {
+    if (!indexed_) BuildIndex();
+    auto found = index_.find(IniNameKey(TrimIniBlanks(section)));
+    return found == index_.end() ? nullptr : &found->second;
+}
+
+std::size_t IniDocument::FindKey(const SectionIndex& section, const std::string& key) const {
     std::string wanted = TrimIniBlanks(key);
     if (wanted.empty()) return std::string::npos;
-    for (std::size_t i = begin; i < end; ++i)
-        if (lines_[i].kind == Kind::Key && SameIniName(lines_[i].name, wanted)) return i;
-    return std::string::npos;
+    auto found = section.keys.find(IniNameKey(wanted));
+    return found == section.keys.end() ? std::string::npos : section.header + found->second;
+}
+
+void IniDocument::NoteInsertedLine(std::size_t at, SectionIndex* section) {
+    if (!indexed_) return;
+    const Line& line = lines_[at];
+    if (section == nullptr) {
+        // A new section at the end: its header, then its one key.
+        const Line& header = lines_[at - 1];
+        if (header.kind != Kind::Section || line.kind != Kind::Key || line.name.empty() ||
+            index_.count(IniNameKey(header.name)) != 0)
+            return DropIndex();
+        SectionIndex& added = index_[IniNameKey(header.name)];
+        added.header = at - 1;
+        added.end = lines_.size();
+        added.keys.emplace(IniNameKey(line.name), 1);
+        return;
+    }
+    if (line.kind != Kind::Key || line.name.empty()) return DropIndex();
+    for (auto& entry : index_) {
+        if (&entry.second != section && entry.second.header >= at) {
+            ++entry.second.header;
+            ++entry.second.end;
+        }
+    }
+    ++section->end;
+    section->keys.emplace(IniNameKey(line.name), at - section->header);
 }
 
 const std::string* IniDocument::FindValue(const std::string& section,
                                           const std::string& key) const {
-    std::size_t header, end;
-    if (!FindSection(section, &header, &end)) return nullptr;
+    const SectionIndex* found = FindSection(section);
+    if (found == nullptr) return nullptr;
     if (TrimIniBlanks(key).empty()) {
         // The empty key is a line "=value" (as the platform reads it); it is never written.
-        for (std::size_t i = header + 1; i < end; ++i)
+        for (std::size_t i = found->header + 1; i < found->end; ++i)
             if (lines_[i].kind == Kind::Key && lines_[i].hasValue && lines_[i].name.empty())
                 return &lines_[i].value;
         return nullptr;
     }
-    std::size_t at = FindKey(header + 1, end, key);
+    std::size_t at = FindKey(*found, key);
     if (at == std::string::npos || !lines_[at].hasValue) return nullptr;
     return &lines_[at].value;
 }
 
 std::vector<std::string> IniDocument::KeyNames(const std::string& section) const {
     std::vector<std::string> names;
-    std::size_t header, end;
-    if (!FindSection(section, &header, &end)) return names;
-    for (std::size_t i = header + 1; i < end; ++i)
+    const SectionIndex* found = FindSection(section);
+    if (found == nullptr) return names;
+    for (std::size_t i = found->header + 1; i < found->end; ++i)
         if (lines_[i].kind == Kind::Key && lines_[i].hasValue && !lines_[i].name.empty())
             names.push_back(lines_[i].name);
     return names;
@@ -156,22 +197,26 @@ std::vector<IniDocument::Section> IniDocument::Sections() const {
 }
 
 void IniDocument::EnsureLastLineEnded() {
-    if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = "\r\n";
+    if (lines_.empty() || !lines_.back().ending.empty()) return;
+    lines_.back().ending = "\r\n";
+    textSize_ += 2;
 }
 
 IniDocument::Change IniDocument::SetValue(const std::string& section, const std::string& key,
                                           const std::string& value) {
     Change change;
-    std::size_t header, end;
-    if (!FindSection(section, &header, &end)) {
+    SectionIndex* found = const_cast<SectionIndex*>(FindSection(section));
+    if (found == nullptr) {
         change.firstLine = lines_.size();
         if (change.firstLine > 0 && lines_.back().ending.empty()) --change.firstLine;
         EnsureLastLineEnded();
         lines_.push_back(ParseLine("[" + TrimIniBlanks(section) + "]", "\r\n"));
         lines_.push_back(ParseLine(TrimIniBlanks(key) + "=" + value, "\r\n"));
+        textSize_ += LineSize(lines_[lines_.size() - 2]) + LineSize(lines_.back());
+        NoteInsertedLine(lines_.size() - 1, nullptr);
         return change;
     }
-    std::size_t at = FindKey(header + 1, end, key);
+    std::size_t at = FindKey(*found, key);
     if (at != std::string::npos) {
         std::string ending = lines_[at].ending.empty() ? "\r\n" : lines_[at].ending;
         Line replaced = ParseLine(lines_[at].name + "=" + value, ending);
@@ -179,35 +224,50 @@ IniDocument::Change IniDocument::SetValue(const std::string& section, const std:
         change.none = replaced.raw == lines_[at].raw && replaced.ending == lines_[at].ending;
         change.oneLine = replaced.raw.size() + replaced.ending.size() ==
                          lines_[at].raw.size() + lines_[at].ending.size();
+        // The name is the line's own, so the line stays the key it was unless the value turns
+        // it into something else (a value cannot hold a line end, but it is not trusted here).
+        bool sameKind = replaced.kind == lines_[at].kind && replaced.name == lines_[at].name;
+        textSize_ = textSize_ - LineSize(lines_[at]) + LineSize(replaced);
         lines_[at] = std::move(replaced);
+        if (!sameKind) DropIndex();
         return change;
     }
     // After the section's last non-empty line, so that blank lines before the next section stay.
-    std::size_t insertAt = end;
-    while (insertAt > header + 1 && TrimIniBlanks(lines_[insertAt - 1].raw).empty())
+    std::size_t insertAt = found->end;
+    while (insertAt > found->header + 1 && TrimIniBlanks(lines_[insertAt - 1].raw).empty())
         --insertAt;
     change.firstLine = insertAt;
     if (insertAt > 0 && lines_[insertAt - 1].ending.empty()) {
         lines_[insertAt - 1].ending = "\r\n";
+        textSize_ += 2;
         change.firstLine = insertAt - 1;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
                   ParseLine(TrimIniBlanks(key) + "=" + value, "\r\n"));
+    textSize_ += LineSize(lines_[insertAt]);
+    NoteInsertedLine(insertAt, found);
     return change;
 }
 
 void IniDocument::RemoveKey(const std::string& section, const std::string& key) {
-    std::size_t header, end;
-    if (!FindSection(section, &header, &end)) return;
-    std::size_t at = FindKey(header + 1, end, key);
-    if (at != std::string::npos) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    const SectionIndex* found = FindSection(section);
+    if (found == nullptr) return;
+    std::size_t at = FindKey(*found, key);
+    if (at == std::string::npos) return;
+    textSize_ -= LineSize(lines_[at]);
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    DropIndex();
 }
 
 void IniDocument::RemoveSection(const std::string& section) {
-    std::size_t header, end;
-    if (!FindSection(section, &header, &end)) return;
+    const SectionIndex* found = FindSection(section);
+    if (found == nullptr) return;
+    std::size_t header = found->header, end = found->end;
+    for (std::size_t i = header; i < end; ++i)
+        textSize_ -= LineSize(lines_[i]);
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    DropIndex();
 }
 
 std::string IniDocument::TextFrom(std::size_t first, std::size_t end) const {
@@ -220,8 +280,15 @@ std::string IniDocument::TextFrom(std::size_t first, std::size_t end) const {
 }
 
 std::size_t IniDocument::TextSizeBefore(std::size_t first) const {
+    // Counted from the nearer end: a writer asks for the offset of lines near the end.
     std::size_t size = 0;
-    for (std::size_t i = 0; i < first && i < lines_.size(); ++i)
-        size += lines_[i].raw.size() + lines_[i].ending.size();
+    if (first >= lines_.size()) return textSize_;
+    if (first > lines_.size() / 2) {
+        for (std::size_t i = first; i < lines_.size(); ++i)
+            size += LineSize(lines_[i]);
+        return textSize_ - size;
+    }
+    for (std::size_t i = 0; i < first; ++i)
+        size += LineSize(lines_[i]);
     return size;
 }

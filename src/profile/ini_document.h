@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IniDocument {
@@ -77,15 +78,33 @@ class IniDocument {
         std::string value;  // key value
         bool hasValue = false;
     };
-    // Lines [begin, end) of the first section called `section` (the header excluded); false when
-    // there is none.
-    bool FindSection(const std::string& section, std::size_t* header, std::size_t* end) const;
+    // Where the first section of a name lies, and the first line of each key name in it (as an
+    // offset from the header, so that a line added before the section moves only the header).
+    struct SectionIndex {
+        std::size_t header = 0;                             // the header's line
+        std::size_t end = 0;                                // the line after the section's last
+        std::unordered_map<std::string, std::size_t> keys;  // by IniNameKey
+    };
+    // The index of the first section called `section`, or null when there is none. The lines are
+    // indexed in one pass at the first lookup after the text was read or a line removed; a
+    // writer adding record after record then costs a lookup each, not a pass over the text.
+    const SectionIndex* FindSection(const std::string& section) const;
     // Index of the key's first line inside the section, or npos.
-    std::size_t FindKey(std::size_t begin, std::size_t end, const std::string& key) const;
+    std::size_t FindKey(const SectionIndex& section, const std::string& key) const;
+    void BuildIndex() const;
+    // Keeps the index right after a line was inserted at `at` into the section (null: a new
+    // section was added at the end); a line that is not a named key or a header drops it.
+    void NoteInsertedLine(std::size_t at, SectionIndex* section);
+    void DropIndex() const;
     static Line ParseLine(std::string raw, std::string ending);
     void EnsureLastLineEnded();
 
+    static std::size_t LineSize(const Line& line) { return line.raw.size() + line.ending.size(); }
+
     std::vector<Line> lines_;
+    std::size_t textSize_ = 0;                                     // the length of Text()
+    mutable std::unordered_map<std::string, SectionIndex> index_;  // by IniNameKey
+    mutable bool indexed_ = false;
 };
 
 // The name in ASCII lower case, the form under which names compare.
