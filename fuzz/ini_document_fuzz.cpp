@@ -40,5 +40,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string* value = edited.FindValue(section, "fuzzkey");
         Check(value != nullptr && *value == "v");
     }
+
+    // Edits across every section the text holds (each insert moves the sections after it), then
+    // the edited document answers as its own text read again.
+    for (const IniDocument::Section& each : reread.Sections()) {
+        document.SetValue(each.name, "fuzzadded", "w");
+        if (!each.keys.empty()) document.SetValue(each.name, each.keys.front().name, "changed");
+        if (each.keys.size() > 1) document.RemoveKey(each.name, each.keys[1].name);
+    }
+    IniDocument final(document.Text());
+    for (const IniDocument::Section& each : final.Sections()) {
+        Check(document.KeyNames(each.name) == final.KeyNames(each.name));
+        for (const IniDocument::KeyLine& key : each.keys) {
+            const std::string* value = document.FindValue(each.name, key.name);
+            const std::string* again = final.FindValue(each.name, key.name);
+            Check((value == nullptr) == (again == nullptr));
+            Check(value == nullptr || *again == *value);
+        }
+    }
+    Check(document.TextSizeBefore(static_cast<std::size_t>(-1)) == document.Text().size());
     return 0;
 }
