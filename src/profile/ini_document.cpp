@@ -111,7 +111,7 @@ void IniDocument::DropIndex() const {
     indexed_ = false;
 }
 
-const IniDocument::SectionIndex* IniDocument::FindSection(const std::string& section) const {
+IniDocument::SectionIndex* IniDocument::FindSection(const std::string& section) const {
     if (!indexed_) BuildIndex();
     auto found = index_.find(IniNameKey(TrimIniBlanks(section)));
     return found == index_.end() ? nullptr : &found->second;
@@ -205,7 +205,7 @@ void IniDocument::EnsureLastLineEnded() {
 IniDocument::Change IniDocument::SetValue(const std::string& section, const std::string& key,
                                           const std::string& value) {
     Change change;
-    SectionIndex* found = const_cast<SectionIndex*>(FindSection(section));
+    SectionIndex* found = FindSection(section);
     if (found == nullptr) {
         change.firstLine = lines_.size();
         if (change.firstLine > 0 && lines_.back().ending.empty()) --change.firstLine;

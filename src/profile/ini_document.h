@@ -88,7 +88,7 @@ class IniDocument {
     // The index of the first section called `section`, or null when there is none. The lines are
     // indexed in one pass at the first lookup after the text was read or a line removed; a
     // writer adding record after record then costs a lookup each, not a pass over the text.
-    const SectionIndex* FindSection(const std::string& section) const;
+    SectionIndex* FindSection(const std::string& section) const;
     // Index of the key's first line inside the section, or npos.
     std::size_t FindKey(const SectionIndex& section, const std::string& key) const;
     void BuildIndex() const;
