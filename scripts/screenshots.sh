@@ -20,6 +20,7 @@ OUT=${SCREENSHOTS_OUT:-$ROOT/docs/screenshots}
 
 stage() { printf '\n== %s\n' "$*"; }
 fail() {
+    import -window root -display "$DISPLAY" "$WORK/failed.png" 2>/dev/null || true
     echo "screenshots: FAILED: $*" >&2
     exit 1
 }
@@ -115,6 +116,8 @@ robot() {
 # which is on the screen only for a moment, may go by before the robot holds it.
 for attempt in 1 2 3; do
 stage "an interactive install from drive A: (attempt $attempt)"
+# A request answered in an earlier attempt must not answer this one's.
+rm -f "$WORK"/want-* "$WORK"/done-*
 ln -sfn "$WORK/set/DISK01" "$WINEPREFIX/dosdevices/a:"
 if robot install 'A:\setup.exe' <<ROBOT
 timeout 60000
@@ -162,6 +165,8 @@ click 1
 freeze "Morvek Tandril Setup" 1031 "C:\\\\TANDRIL\\\\*"
 $(shot removing)
 thaw
+# The page is gone in a moment: a miss is known long before a minute has passed.
+timeout 15000
 freeze "Morvek Tandril Setup" -1 "Unregistering components..."
 $(shot unregistering)
 thaw

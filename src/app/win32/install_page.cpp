@@ -102,6 +102,11 @@ bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 void InstallPage::RunWork() {
     int result = kNotInstalledPage;
     CException* failure = nullptr;
+    // The page is painted but not always seen yet: a display that puts a window's pixels on the
+    // screen only when its program next looks for input (Wine's) would otherwise never show a
+    // page whose work is short. One look at the queue, with nothing taken from it.
+    MSG pending;
+    PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
     working_ = true;
     try {
         result = DoWork();
