@@ -11,5 +11,16 @@
 // The 256-entry table T of the reflected CRC-32, built once on first use.
 const std::uint32_t* EntryCrcTable();
 
-// Continues `crc` over `size` bytes.
+// Continues `crc` over `size` bytes, by the fastest way the processor offers.
 std::uint32_t UpdateEntryCrc(std::uint32_t crc, const void* data, std::size_t size);
+
+// The ways to compute it: byte tables, sixteen bytes a step (every processor), and bit planes
+// summed by carry-less multiplication (x86 with PCLMULQDQ and SSE4.1, or with AVX2 as well).
+enum class EntryCrcMethod { kTables, kFoldSse41, kFoldAvx2 };
+
+bool EntryCrcMethodAvailable(EntryCrcMethod method);
+
+// UpdateEntryCrc by the given way, which must be available; a folding way takes every piece of
+// 256 bytes or more (UpdateEntryCrc leaves short pieces to the tables).
+std::uint32_t UpdateEntryCrcWith(EntryCrcMethod method, std::uint32_t crc, const void* data,
+                                 std::size_t size);
