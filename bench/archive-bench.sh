@@ -8,6 +8,8 @@
 #         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
 #         and against `libdeflate-gunzip` of the same deflate data as .gz files; and the decoder
 #         alone, memory to memory (archive_bench expand-pack), with and without the entry CRC
+#   CRC   the entry CRC as the processor allows (bit planes folded by carry-less multiply) against
+#         its table way, natively and in the i686 build
 #   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
 #         same build, and each codec alone (memory to memory, the largest member) as shipped (small
 #         code, the archive library at full speed) against the same built all at full speed; the
@@ -106,6 +108,12 @@ read -r withCrc _ _ < <("$BENCH" expand-pack "$WORK/zlib.pack" 5 crc)
 python3 -c "print('zlib decoder alone, memory to memory: %.0f MB/s; with the entry CRC %.0f MB/s' % (
     $bytes / $alone / 1e6, $bytes / $withCrc / 1e6))"
 
+# The entry CRC as the processor allows against its table way, 64 MiB at once, best of 5 passes.
+read -r ours ref ratio low high < <(FIGURE=printed bench/paired.py "$PAIRS" \
+    "$BENCH crc 64 5" "$BENCH crc 64 5 tables")
+python3 -c "print('entry CRC %.0f MB/s, by its tables %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
+    67108864 / $ours / 1e6, 67108864 / $ref / 1e6, $ratio, $low, $high))"
+
 if [ "$CALLGRIND" = 1 ] && command -v valgrind >/dev/null 2>&1; then
     instructions() {  # instructions of one whole run of a program under callgrind
         sh -c "$fresh"
@@ -155,6 +163,10 @@ if [ "$WINDOWS" = 1 ] && command -v wine >/dev/null 2>&1; then
     read -r ours ref ratio low high < <(FIGURE=printed "$ROOT/bench/paired.py" "$PAIRS" \
         "wine small.exe crc 64 5" "wine small.exe crc 64 5 zlib")
     python3 -c "print('  entry CRC %.0f MB/s, zlib crc32 %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
+        67108864 / $ours / 1e6, 67108864 / $ref / 1e6, $ratio, $low, $high))"
+    read -r ours ref ratio low high < <(FIGURE=printed "$ROOT/bench/paired.py" "$PAIRS" \
+        "wine small.exe crc 64 5" "wine small.exe crc 64 5 tables")
+    python3 -c "print('  entry CRC %.0f MB/s, by its tables %.0f MB/s: %.2fx (pairs %.2f-%.2f)' % (
         67108864 / $ours / 1e6, 67108864 / $ref / 1e6, $ratio, $low, $high))"
     for method in 3 4; do
         stream=member.lh5

@@ -8,8 +8,10 @@
 //                                             inflate-pack: name, size, bytes, member by member
 //   archive_bench inflate-pack PACK OUTDIR    the zlib reference: fread, inflate and fwrite with
 //                                             1 MiB buffers, each member to its own file
-//   archive_bench crc MEGABYTES RUNS [zlib]   entry CRC (with zlib: zlib's crc32) throughput,
-//                                             best of RUNS passes; prints "seconds bytes crc"
+//   archive_bench crc MEGABYTES RUNS [zlib|tables]  entry CRC throughput (with zlib: zlib's
+//                                             crc32; with tables: the entry CRC's table way
+//                                             however fast the processor), best of RUNS
+//                                             passes; prints "seconds bytes crc"
 //   archive_bench decode METHOD STREAM EXPANDED RUNS  the codec alone (METHOD 3 lh5, 4 zlib),
 //                                             memory to memory, best of RUNS; "seconds bytes"
 //   archive_bench expand-pack PACK RUNS [crc]  the DEFLATE decoder alone on every stream of PACK,
@@ -149,7 +151,7 @@ int InflatePack(const char* packPath, const std::string& outDir) {
     return 0;
 }
 
-int Crc(int megabytes, int runs, bool zlibCrc) {
+int Crc(int megabytes, int runs, const std::string& way) {
     std::vector<unsigned char> data(static_cast<std::size_t>(megabytes) << 20);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(i * 131 + (i >> 9));
@@ -157,9 +159,11 @@ int Crc(int megabytes, int runs, bool zlibCrc) {
     std::uint32_t crc = 0;
     for (int run = 0; run < runs; ++run) {
         Clock::time_point start = Clock::now();
-        if (zlibCrc)
+        if (way == "zlib")
             crc =
                 static_cast<std::uint32_t>(crc32(crc, data.data(), static_cast<uInt>(data.size())));
+        else if (way == "tables")
+            crc = UpdateEntryCrcWith(EntryCrcMethod::kTables, crc, data.data(), data.size());
         else
             crc = UpdateEntryCrc(crc, data.data(), data.size());
         double seconds = Since(start);
@@ -290,8 +294,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "expand-pack" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "crc") == 0)))
         return ExpandPack(argv[2], std::atoi(argv[3]), argc == 5);
-    if (mode == "crc" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "zlib") == 0)))
-        return Crc(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
+    if (mode == "crc" && (argc == 4 || (argc == 5 && (std::strcmp(argv[4], "zlib") == 0 ||
+                                                      std::strcmp(argv[4], "tables") == 0))))
+        return Crc(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? argv[4] : "");
     std::fprintf(stderr, "usage: see the top of bench/archive_bench.cpp\n");
     return 2;
 }
