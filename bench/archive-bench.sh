@@ -7,7 +7,8 @@
 #   zlib  `disktool extract` of an archive of the files compressed by zlib at level 6, against a
 #         plain inflate loop with 1 MiB buffers writing the same files (archive_bench inflate-pack)
 #         and against `libdeflate-gunzip` of the same deflate data as .gz files; and the decoder
-#         alone, memory to memory (archive_bench expand-pack), with and without the entry CRC
+#         alone, memory to memory (archive_bench expand-pack), with and without the entry CRC, also
+#         against libdeflate's decoder with and without its CRC-32 (libdeflate_pack)
 #   CRC   the entry CRC as the processor allows (bit planes folded by carry-less multiply) against
 #         its table way, natively and in the i686 build
 #   Wine  in the i686 build that setup.exe is made with: the entry CRC against zlib's crc32 in the
@@ -20,7 +21,7 @@
 # usage: bench/archive-bench.sh
 #   PAIRS=7  CORPUS_MIB=64  BENCH_TMPDIR=/dev/shm  CALLGRIND=1  WINDOWS=1
 #   MAKE_CORPUS=/work/shared/bench/make-corpus.sh (or CORPUS_DIR= a tree it made before)
-# Needs lha (jlha-utils), lhasa, libdeflate-gunzip (libdeflate-tools), python3, valgrind (CALLGRIND=0 skips it) and, for the Wine part
+# Needs lha (jlha-utils), lhasa, libdeflate-gunzip (libdeflate-tools), libdeflate-dev, python3, valgrind (CALLGRIND=0 skips it) and, for the Wine part
 # (WINDOWS=0 skips it), MinGW-w64 and wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,7 +43,7 @@ echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ */
      "$(git rev-parse --short HEAD 2>/dev/null || echo '?')"
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target archive_bench disktool >/dev/null
+cmake --build "$BUILD" --target archive_bench disktool libdeflate_pack >/dev/null
 BENCH=$ROOT/$BUILD/bench/archive_bench
 DISKTOOL=$ROOT/$BUILD/tools/disktool/disktool
 
@@ -107,6 +108,17 @@ read -r alone bytes _ < <("$BENCH" expand-pack "$WORK/zlib.pack" 5)
 read -r withCrc _ _ < <("$BENCH" expand-pack "$WORK/zlib.pack" 5 crc)
 python3 -c "print('zlib decoder alone, memory to memory: %.0f MB/s; with the entry CRC %.0f MB/s' % (
     $bytes / $alone / 1e6, $bytes / $withCrc / 1e6))"
+# The same against libdeflate's decoder, without and with its CRC-32 (bench/libdeflate_pack.cpp),
+# paired: what is left between the two decoders and between the two checks, without any files.
+LIBDEFLATE_PACK=$ROOT/$BUILD/bench/libdeflate_pack
+read -r ours ref ratio low high < <(FIGURE=printed bench/paired.py "$PAIRS" \
+    "$BENCH expand-pack $WORK/zlib.pack 3" "$LIBDEFLATE_PACK $WORK/zlib.pack 3")
+printf '%-46s %9.4f %9.4f   %6.2fx  (pairs %.2f-%.2f)\n' "zlib decoders alone, memory to memory" \
+    "$ours" "$ref" "$ratio" "$low" "$high"
+read -r ours ref ratio low high < <(FIGURE=printed bench/paired.py "$PAIRS" \
+    "$BENCH expand-pack $WORK/zlib.pack 3 crc" "$LIBDEFLATE_PACK $WORK/zlib.pack 3 crc32")
+printf '%-46s %9.4f %9.4f   %6.2fx  (pairs %.2f-%.2f)\n' "the same, each with its CRC" \
+    "$ours" "$ref" "$ratio" "$low" "$high"
 
 # The entry CRC as the processor allows against its table way, 64 MiB at once, best of 5 passes.
 read -r ours ref ratio low high < <(FIGURE=printed bench/paired.py "$PAIRS" \

@@ -12,5 +12,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
     mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 \
     libz-mingw-w64-dev \
     wine wine32:i386 wine64 fonts-wine xvfb xauth imagemagick \
-    jlha-utils lhasa libdeflate-tools valgrind python3 mtools dosfstools osslsigncode openssl \
+    jlha-utils lhasa libdeflate-tools libdeflate-dev valgrind python3 mtools dosfstools osslsigncode openssl \
     man-db groff-base
