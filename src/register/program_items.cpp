@@ -28,6 +28,19 @@ void Pump(const ProgramItemsRun& run) {
     if (run.pump != nullptr) run.pump();
 }
 
+// A folder the shell names in its "Shell Folders" key under `root`, ending in a backslash; empty
+// when the system names none.
+std::string ProgramsFolder(HKEY root, const char* valueName) {
+    RegistryKey key;
+    std::string folder;
+    if (!key.Open(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                  KEY_READ) ||
+        !key.QueryString(valueName, &folder) || folder.empty())
+        return std::string();
+    if (folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
 }  // namespace
 
 void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run) {
@@ -120,14 +133,23 @@ bool ProgramItemExists(const std::string& group, const std::string& title) {
 
 std::string ItemShortcutPath(const std::string& groupName, const std::string& itemTitle) {
     if (!IsUsableItemName(groupName) || !IsUsableItemName(itemTitle)) return std::string();
-    RegistryKey key;
-    std::string folder;
-    if (!key.Open(HKEY_CURRENT_USER,
-                  "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                  KEY_READ) ||
-        !key.QueryString("Programs", &folder) || folder.empty())
-        return std::string();
-    if (folder.back() != '\\') folder += '\\';
+    const std::string folder = ProgramsFolder(HKEY_CURRENT_USER, "Programs");
+    if (folder.empty()) return std::string();
     const std::string path = folder + groupName + '\\' + itemTitle + ".lnk";
     return path.size() < MAX_PATH ? path : std::string();
+}
+
+bool ProgramGroupFolderExists(const std::string& groupName) {
+    if (!IsUsableItemName(groupName)) return false;
+    const std::string folders[] = {ProgramsFolder(HKEY_CURRENT_USER, "Programs"),
+                                   ProgramsFolder(HKEY_LOCAL_MACHINE, "Common Programs")};
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        const std::string path = folder + groupName;
+        if (path.size() >= MAX_PATH) continue;
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return true;
+    }
+    return false;
 }

@@ -41,6 +41,9 @@ bool ProgramItemExists(const std::string& group, const std::string& title);
 // shell names for "Programs", the group, the title with ".lnk". Empty when the system names no
 // such folder, or the group or title could not name a file.
 std::string ItemShortcutPath(const std::string& groupName, const std::string& itemTitle);
+// Whether the shell keeps a group of this name as a folder, in the user's or the common Start
+// Menu. False where the system names no such folders, and for a name that cannot name a file.
+bool ProgramGroupFolderExists(const std::string& groupName);
 
 // The same, over a conversation the caller provides (connected or not).
 void CreateProgramItems(ProgramManager& programManager, const ProgramItemsRun& run);

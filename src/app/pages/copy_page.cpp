@@ -61,8 +61,7 @@ int CopyPage::DoWork() {
     // queue, or pressed while the items are made, is answered now and after them.
     ::PumpMessages();
     if (AnswerCancel(engine)) return RollBack();
-    JournalProgramItems(run);
-    CreateProgramItems(run);
+    JournalAndCreateProgramItems(run);
     if (run.WritesBack()) run.WriteBack();
     ::PumpMessages();
     if (AnswerCancel(engine)) return RollBack();

@@ -45,8 +45,7 @@ void RepairProgramItems(SetupRun& run) {
         ++missing;
     }
     if (missing == 0) return;
-    JournalProgramItems(run);
-    CreateProgramItems(run);
+    JournalAndCreateProgramItems(run);
 }
 
 }  // namespace

@@ -40,18 +40,21 @@ void MoveReplacedItemAside(JournalWriter& journal, const std::string& group,
     os::RenameFile(shortcut.c_str(), aside.Text().c_str());
 }
 
-}  // namespace
-
-void JournalProgramItems(SetupRun& run) {
+// The items CreateProgramItems will make, into the run's journal (see
+// JournalAndCreateProgramItems).
+void JournalProgramItems(SetupRun& run, ProgramManager& programManager) {
     JournalWriter& journal = run.Journal();
     const std::string& group = run.ProgramGroup();
-    ProgramManager programManager;
-    std::vector<std::string> groups;
-    if (programManager.EnsureConnected(true)) groups = programManager.GetGroupNames();
-    programManager.Disconnect();
-    bool known = std::any_of(groups.begin(), groups.end(),
-                             [&](const std::string& name) { return SameGroupName(name, group); });
-    if (!groups.empty() && !known) journal.Write(ChangeKind::groupCreated, group);
+    // A group the shell keeps as a folder is there: no need to ask the server for its list (each
+    // request is followed by a new conversation).
+    if (!ProgramGroupFolderExists(group)) {
+        std::vector<std::string> groups;
+        if (programManager.EnsureConnected(true)) groups = programManager.GetGroupNames();
+        bool known = std::any_of(groups.begin(), groups.end(), [&](const std::string& name) {
+            return SameGroupName(name, group);
+        });
+        if (!groups.empty() && !known) journal.Write(ChangeKind::groupCreated, group);
+    }
     // Undone after the items the run makes, which come later in the journal.
     for (const TargetMap::Entry& entry : run.Targets())
         if (!entry.target->programPath.IsEmpty())
@@ -60,6 +63,8 @@ void JournalProgramItems(SetupRun& run) {
         if (!entry.target->programPath.IsEmpty())
             journal.Write(ChangeKind::itemCreated, group, entry.target->itemTitle);
 }
+
+}  // namespace
 
 ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run) {
     ProgramItemsRun items;
@@ -75,6 +80,13 @@ ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run) {
 
 void CreateProgramItems(const SetupRun& run) {
     CreateProgramItems(ProgramItemsOfSetup(run));
+}
+
+void JournalAndCreateProgramItems(SetupRun& run) {
+    // One conversation for both: each new one is a broadcast to every top-level window.
+    ProgramManager programManager;
+    JournalProgramItems(run, programManager);
+    CreateProgramItems(programManager, ProgramItemsOfSetup(run));
 }
 
 void RemoveProgramItems(const SetupRun& run) {

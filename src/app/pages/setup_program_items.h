@@ -11,9 +11,10 @@ class SetupRun;
 // install directory.
 ProgramItemsRun ProgramItemsOfSetup(const SetupRun& run);
 void CreateProgramItems(const SetupRun& run);
-// Writes the items CreateProgramItems will make into the run's journal, and their group when the
-// Program Manager does not have it yet (only when the list of groups could be read: a rollback
-// deletes a group it made with everything in it). An item of the same title that the shell keeps
-// as a shortcut file is moved aside first, journaled, so that a rollback puts it back.
-void JournalProgramItems(SetupRun& run);
+// CreateProgramItems of the run over one conversation, with what it will make written into the
+// run's journal first: the items, and their group when the Program Manager does not have it yet
+// (only when its list of groups could be read: a rollback deletes a group it made with everything
+// in it). An item of the same title that the shell keeps as a shortcut file is moved aside first,
+// journaled, so that a rollback puts it back.
+void JournalAndCreateProgramItems(SetupRun& run);
 void RemoveProgramItems(const SetupRun& run);

@@ -87,8 +87,10 @@ TEST_F(ProgramManagerServerTest, ItemsAreCreatedListedAndRemoved) {
     run.targets = &targets;
     run.groupName = group_;
     run.installDirectory = plainDir_;
+    EXPECT_FALSE(ProgramGroupFolderExists(group_));
 
     CreateProgramItems(run);
+    EXPECT_TRUE(ProgramGroupFolderExists(group_));
 
     const std::string tool = ReadBytes(groupDir_ + "Tandril Tool.lnk");
     ASSERT_FALSE(tool.empty()) << groupDir_ << "Tandril Tool.lnk";
@@ -105,6 +107,7 @@ TEST_F(ProgramManagerServerTest, ItemsAreCreatedListedAndRemoved) {
     // Where a rollback finds an item it replaced, as the shell names it.
     EXPECT_EQ(ItemShortcutPath(group_, "Tandril Tool"), groupDir_ + "Tandril Tool.lnk");
     EXPECT_EQ(ItemShortcutPath(group_, "..\\Tandril Tool"), "");
+    EXPECT_FALSE(ProgramGroupFolderExists("..\\Programs")) << "a name that leaves the folder";
 
     {
         ProgramManager programManager;
@@ -135,6 +138,17 @@ TEST_F(ProgramManagerServerTest, ItemsAreCreatedListedAndRemoved) {
     EXPECT_FALSE(FileExists(groupDir_ + "Tandril Tool.lnk"));
     EXPECT_FALSE(FileExists(groupDir_ + "Tandril Help.lnk"));
     EXPECT_TRUE(FileExists(groupDir_)) << "the group stays";
+}
+
+// A group of the common Start Menu is there for every user.
+TEST_F(ProgramManagerServerTest, AGroupOfTheCommonStartMenuIsThere) {
+    char common[MAX_PATH];
+    ASSERT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, 0, common));
+    const std::string folder = std::string(common) + "\\" + group_;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    EXPECT_TRUE(ProgramGroupFolderExists(group_));
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_FALSE(ProgramGroupFolderExists(group_));
 }
 
 }  // namespace
