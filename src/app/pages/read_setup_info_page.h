@@ -15,4 +15,5 @@ class ReadSetupInfoPage : public InstallPage {
     // Loads destinations, groups, targets, source files and diskettes; returns nextId. A missing
     // or damaged profile throws (the page base reports it and shows page 116).
     int DoWork() override;
+    bool RunsWithoutWindow() const override { return true; }
 };

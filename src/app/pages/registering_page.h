@@ -14,6 +14,7 @@ class RegisteringPage : public InstallPage {
 
     // Registers the product in the install directory (destination 0); returns nextId.
     int DoWork() override;
+    bool RunsWithoutWindow() const override { return true; }
 };
 
 // The product's registry entries for the install directory (destination 0) of the run, each

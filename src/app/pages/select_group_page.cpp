@@ -64,6 +64,11 @@ void SelectGroupPage::OnOK() {
     InstallPage::OnOK();
 }
 
+void SelectGroupPage::AcceptWithoutWindow() {
+    // The edit a batch run leaves empty: the group stays as it is.
+    Run().SetProgramGroup(std::string());
+}
+
 InstallPage* CreateSelectGroupPage(SetupRun& run, int nextId) {
     return new SelectGroupPage(run, nextId);
 }

@@ -15,7 +15,12 @@ class SelectGroupPage : public InstallPage {
     // Attached to list box 1007.
     CListBox groupList;
 
+    // In batch mode the group is the default one (or the one an option chose): nothing of the
+    // window is read.
+    bool RunsWithoutWindow() const override { return true; }
+
   protected:
+    void AcceptWithoutWindow() override;
     bool OnInitDialog() override;
     void OnOK() override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;

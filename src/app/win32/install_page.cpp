@@ -139,6 +139,27 @@ void InstallPage::RunWork() {
     }
 }
 
+int InstallPage::RunWithoutWindow() {
+    int result = kNotInstalledPage;
+    CException* failure = nullptr;
+    working_ = true;
+    try {
+        result = DoWork();
+    } catch (...) {
+        failure = CurrentExceptionAsToolkitException();
+    }
+    working_ = false;
+    if (failure != nullptr) {
+        run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
+        ReportCannotContinueAndDelete(&run_, failure);
+        run_.SetAborted();
+        return kNotInstalledPage;
+    }
+    if (result != 0) return result;
+    AcceptWithoutWindow();
+    return nextId;
+}
+
 void InstallPage::RealizeMainPalette() {
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr || main->m_hWnd == nullptr) return;

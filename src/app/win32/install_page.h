@@ -8,6 +8,8 @@
 // page waiting for OK (id 1: on to nextId) or Cancel (id 2, Escape, close box: ConfirmExit, and
 // on Yes page 116). In batch mode a waiting page goes on by itself through its own OnOK. An
 // exception that escapes DoWork is reported ("Setup cannot continue") and the run goes to page 116.
+// In batch mode a page whose work and OK need no window (RunsWithoutWindow) gets none: the
+// sequencer runs its work and its OK in place.
 //
 // A page object deletes itself when its window is destroyed. A page whose DoWork is still
 // running when the sequencer moves on (its work let messages run and the user cancelled) is only
@@ -60,6 +62,14 @@ class InstallPage : public CDialog {
     // page is seen and such a page would only press its own OK, so the sequencer moves on without
     // making its window. The base: false.
     virtual bool OnlyMovesOn() const { return false; }
+    // True for a page whose work and OK need nothing of its window (no control is read, no
+    // progress shown). In batch mode nothing of a page is seen, so the sequencer runs such a page
+    // through RunWithoutWindow instead of making its window. The base: false.
+    virtual bool RunsWithoutWindow() const { return false; }
+    // The work of a page that RunsWithoutWindow, then what its OK does in batch mode; as for a
+    // page on screen, an exception that escapes DoWork is reported and ends the install. Returns
+    // the id of the page to go on to.
+    int RunWithoutWindow();
 
     // Ends the install: on to page 116, and the run counts as aborted.
     void AbandonSetup();
@@ -73,6 +83,9 @@ class InstallPage : public CDialog {
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   protected:
+    // What OnOK does to the run in batch mode, for a page that RunsWithoutWindow. The base:
+    // nothing.
+    virtual void AcceptWithoutWindow() {}
     bool OnInitDialog() override;
     // On to nextId.
     void OnOK() override;

@@ -65,6 +65,15 @@ void PageSequencer::ShowFrom(int id, int previousId) {
             DeleteUnshownPage(page);
             continue;
         }
+        if (run_.BatchMode() && page->RunsWithoutWindow()) {
+            // Its work runs here, and the run goes on as after its OK; a window would only be
+            // made, moved to no size and destroyed again.
+            lastShownId_ = page->pageId;
+            previousId = page->pageId;
+            id = page->RunWithoutWindow();
+            DeleteUnshownPage(page);
+            continue;
+        }
         if (!page->Create(static_cast<UINT>(page->pageId))) {
             DeleteUnshownPage(page);
             AfxThrowResourceException();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ struct PageBehaviour {
     int workResult;
     bool confirmExit;
     std::function<int(InstallPage&)> work;  // replaces workResult when set
+    bool windowless = false;                // RunsWithoutWindow
 };
 
 class TestPage : public InstallPage {
@@ -66,10 +68,14 @@ class TestPage : public InstallPage {
         return behaviour_.work ? behaviour_.work(*this) : behaviour_.workResult;
     }
     bool ConfirmExit() override { return behaviour_.confirmExit; }
+    bool RunsWithoutWindow() const override { return behaviour_.windowless; }
     void OnOK() override {
         events.push_back("ok " + std::to_string(pageId));
         InstallPage::OnOK();
     }
+
+  protected:
+    void AcceptWithoutWindow() override { events.push_back("accept " + std::to_string(pageId)); }
 
   private:
     PageBehaviour behaviour_;
@@ -81,6 +87,14 @@ InstallPage* TestFactory(SetupRun& run, int id) {
     auto found = pages.find(id);
     if (found == pages.end()) AfxThrowNotSupportedException();
     return found->second(run);
+}
+
+// A page whose work and OK need no window; `work` (when set) also replaces its work result.
+PageBehaviour Windowless(int nextId, int workResult,
+                         std::function<int(InstallPage&)> work = nullptr) {
+    PageBehaviour behaviour(nextId, true, workResult, true, std::move(work));
+    behaviour.windowless = true;
+    return behaviour;
 }
 
 void Define(int id, PageBehaviour behaviour) {
@@ -221,6 +235,53 @@ TEST_F(PageSequencerTest, BatchModeMakesNoWindowForPagesThatOnlyMoveOn) {
     sequencer->ShowPage(kFirst);
     ASSERT_EQ(CurrentId(), kFirst);
     EXPECT_TRUE(IsWindowVisible(sequencer->CurrentPage()->m_hWnd));
+}
+
+TEST_F(PageSequencerTest, BatchModeRunsWindowlessPagesInPlace) {
+    // Their work runs without a window and the run goes on as after their OK; a work result
+    // moves on without the OK; a failure is reported and ends the install.
+    auto noWindow = [](InstallPage& page) {
+        EXPECT_EQ(page.m_hWnd, nullptr);
+        return 0;
+    };
+    TestRun().ApplyCommandLine("/B");
+    Define(kFirst, Windowless(kThird, 0, noWindow));
+    Define(kThird, {kWorking, true, 0});
+    Define(kWorking, Windowless(kNotInstalled, kLast));
+    Define(kLast, Windowless(-1, 0));
+    sequencer->ShowPage(kFirst);
+    EXPECT_EQ(CurrentId(), kThird);
+    Settle();
+    std::vector<std::string> expected = {"work 102", "accept 102", "work 104",  "ok 104",
+                                         "work 114", "work 115",   "accept 115"};
+    EXPECT_EQ(events, expected);
+    EXPECT_FALSE(main_->Exists());
+    EXPECT_EQ(sequencer->LastShownPageId(), kLast);
+    EXPECT_EQ(TestRun().ExitCode(true, sequencer->LastShownPageId()), 0);
+
+    TearDown();
+    SetUp();
+    TestRun().ApplyCommandLine("/B");
+    Define(kWorking, Windowless(kLast, 0, [](InstallPage&) -> int {
+               throw new CInstallProfileException(0);
+           }));
+    DialogAnswerer answer("Warning",
+                          [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    sequencer->ShowPage(kWorking);
+    EXPECT_EQ(answer.Answered(), 1);
+    EXPECT_EQ(sequencer->LastShownPageId(), kNotInstalled);
+    EXPECT_TRUE(TestRun().Aborted());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "accept 114"), 0);
+
+    TearDown();
+    SetUp();
+    // Without batch mode the page is on screen and waits.
+    Define(kFirst, Windowless(kThird, 0));
+    sequencer->ShowPage(kFirst);
+    ASSERT_EQ(CurrentId(), kFirst);
+    EXPECT_TRUE(IsWindowVisible(sequencer->CurrentPage()->m_hWnd));
+    Settle();
+    EXPECT_EQ(events, std::vector<std::string>{"work 102"});
 }
 
 TEST_F(PageSequencerTest, BatchPagesTakeNoRoomOnTheScreen) {
