@@ -79,6 +79,8 @@ bool SetupApp::InitInstance() {
     if (run.InterruptedRemoval() && !run.RemoveMode() && !run.VerifyMode())
         CompleteInterruptedRemoval(run);
 
+    // A batch run takes no typed text: its windows need no input method.
+    if (run.BatchMode()) DisableInputMethods();
     CBackdropWnd* main = new CBackdropWnd(run.SetupTitle(), run.BatchMode());
     if (!main->CreateMainWindow()) {
         if (main->m_hWnd == nullptr) delete main;  // a created window deletes itself

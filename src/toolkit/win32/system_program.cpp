@@ -63,3 +63,12 @@ HMODULE LoadSystemLibrary(const std::string& fileName) {
     SetErrorMode(previousMode);
     return module;
 }
+
+void DisableInputMethods() {
+    HMODULE imm = GetModuleHandleA("imm32.dll");
+    if (imm == nullptr) return;
+    using DisableFunction = BOOL(WINAPI*)(DWORD);
+    auto disable = reinterpret_cast<DisableFunction>(GetProcAddress(imm, "ImmDisableIME"));
+    // A thread id of -1 stands for every thread of the process.
+    if (disable != nullptr) disable(static_cast<DWORD>(-1));
+}

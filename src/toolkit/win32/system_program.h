@@ -30,3 +30,9 @@ void RestrictLibrarySearch();
 // Loads the library `fileName` of the System directory by its full path, its own imports from the
 // System directory too, without the system's "cannot find" box. Null when it cannot be loaded.
 HMODULE LoadSystemLibrary(const std::string& fileName);
+// Turns the input methods off for every thread of the process, for a run that never reads typed
+// text: the system then makes no input-method window for the first window that gets the focus,
+// nor loads what such a window needs (under Wine, the COM libraries: some 15 ms). Nothing is
+// loaded for it: where the input-method library is not in the process already, there is none to
+// turn off.
+void DisableInputMethods();
