@@ -20,15 +20,33 @@ std::string ArchiveEntry::GetMemberFileName() const {
 }
 
 void ArchiveEntry::CreateOutput() {
+    writingOutput_ = false;
+    statusInPlace_ = false;
     OpenForWrite(InstallPath(outputPath_));
+    writingOutput_ = true;
     writeCount_ = 0;
     crc_ = 0;
 }
 
+void ArchiveEntry::Close() {
+    const bool output = writingOutput_ && IsOpen();
+    writingOutput_ = false;
+    statusInPlace_ = false;
+    if (output) {
+        // Throws, with the file closed, when the time cannot be set.
+        FinishWithTime(header_.modifiedTime);
+        statusInPlace_ = HasAttributes(static_cast<std::uint8_t>(header_.attributes & 0xFF));
+    }
+    CStdioFile::Close();
+}
+
 void ArchiveEntry::ApplyTimeAndAttributes() {
+    if (statusInPlace_) {
+        statusInPlace_ = false;
+        return;
+    }
+    // Setting them by name fails with the cause of a missing file when it is gone.
     CFileStatus status;
-    if (!CFile::GetStatus(outputPath_.c_str(), status))
-        CFileException::Throw(CFileException::fileNotFound, outputPath_.c_str());
     status.m_mtime = header_.modifiedTime;
     status.m_attribute = static_cast<std::uint8_t>(header_.attributes & 0xFF);
     CFile::SetStatus(outputPath_.c_str(), status);

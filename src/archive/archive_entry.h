@@ -32,7 +32,12 @@ class ArchiveEntry : public CheckedFile {
 
     // OpenForWrite of the output path, then write count and CRC start at 0.
     void CreateOutput();
-    // Gives the closed output file the header's modification time and attribute byte.
+    // Closes the file. An output file made by CreateOutput is given the header's modification
+    // time through its handle first, and its attributes are compared there, so that a file that
+    // already has them needs no call by name afterwards.
+    void Close() override;
+    // Gives the closed output file the header's modification time and attribute byte; nothing is
+    // left to do when its Close found both in place.
     virtual void ApplyTimeAndAttributes();
     // Takes modification time, attribute byte and size from the file named by the header's name.
     // Throws CFileException cause 2 when that file cannot be examined.
@@ -41,4 +46,8 @@ class ArchiveEntry : public CheckedFile {
   protected:
     std::string outputPath_;
     EntryHeader header_;
+
+  private:
+    bool writingOutput_ = false;  // open through CreateOutput, not yet closed
+    bool statusInPlace_ = false;  // the last Close left time and attributes as they must be
 };
