@@ -50,12 +50,26 @@ rm -rf "$WORK"
 mkdir -p "$OUT"
 source scripts/demo-product.sh
 demo_product "$WORK/product" "$SETUP_EXE"
-# Diskettes that hold the setup program and 150000 bytes more: the program's archive runs over
-# onto diskette 2 inside the setup program's member.
-capacity=$(($(stat -c %s "$SETUP_EXE") + 150000))
-(cd "$WORK/product" && "$DISKTOOL" build set.manifest ../set --capacity "$capacity" \
-    --setup "$SETUP_EXE" >/dev/null 2>&1) || fail "disktool build"
-[ -d "$WORK/set/DISK02" ] || fail "the demo set should span two diskettes"
+# Diskette 2 has to begin inside the setup program's member of PROGRAM.AR1, a third of the way
+# into its stored bytes, so that the diskette prompt comes while that file is copied. Where the
+# member lies depends on how well it compresses: a set of one diskette shows it first.
+build_set() {
+    (cd "$WORK/product" && "$DISKTOOL" build set.manifest "../$1" --quiet ${2:+--capacity "$2"} \
+        --setup "$SETUP_EXE" >/dev/null 2>&1) || fail "disktool build $1"
+}
+build_set whole
+# The archive header, then each member's 346-byte header and stored bytes.
+read -r member_at member_size < <("$DISKTOOL" list "$WORK/whole/DISK01/PROGRAM.AR1" |
+    awk 'BEGIN { at = 8 } NR > 1 { at += 346; if ($1 == "SETUP.EXE") { print at, $3; exit }
+        at += $3 }') || true
+[ -n "${member_size:-}" ] || fail "no SETUP.EXE member in the demo set's PROGRAM.AR1"
+# Diskette 1 also holds SETUP.EXE and the profile, each in whole 512-byte clusters.
+setup_space=$((($(stat -c %s "$SETUP_EXE") + 511) / 512 * 512))
+capacity=$((setup_space + 1024 + member_at + member_size / 3))
+build_set set "$capacity"
+listing=$("$DISKTOOL" list "$WORK/set/DISK01/PROGRAM.AR1") || fail "disktool list"
+grep -q '^SETUP\.EXE .*(continues' <<<"$listing" ||
+    fail "diskette 2 of the demo set does not begin inside SETUP.EXE's member: $listing"
 
 stage "Wine and Xvfb"
 if [ "${SCREENSHOTS_PREFIX_READY:-0}" != 1 ]; then
