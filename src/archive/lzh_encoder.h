@@ -94,6 +94,9 @@ class LzhEncoder {
     static constexpr unsigned kMatchCapacity = kChunk * 8;
     static constexpr std::uint32_t kSkipped = 0x80000000u;
     static constexpr unsigned kPriceLanes = 4;
+    // A match this long is taken whole: the positions it covers are only entered, and the path
+    // offers it at its full length alone.
+    static constexpr unsigned kWholeMatch = 32;
     struct Match {
         std::uint16_t length;
         std::uint16_t distance;

@@ -20,6 +20,29 @@ inline std::uint32_t Hash4(const unsigned char* p, unsigned bits) {
     return four * 0x9E3779B1u >> (32 - bits);
 }
 
+// The number of equal leading bytes of a and b from `length` on, at most `limit`. Compares eight
+// bytes at a time and may read up to seven past the limit (the input buffer's padding covers
+// them); one compare settles the common case of a node that differs at once.
+inline unsigned ExtendMatch(const unsigned char* a, const unsigned char* b, unsigned length,
+                            unsigned limit) {
+    for (;;) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + length, 8);
+        std::memcpy(&y, b + length, 8);
+        if (x != y) {
+            std::uint64_t differ = x ^ y;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            differ = __builtin_bswap64(differ);
+#endif
+            length += static_cast<unsigned>(__builtin_ctzll(differ)) / 8;
+            return length < limit ? length : limit;
+        }
+        length += 8;
+        if (length >= limit) return limit;
+    }
+}
+
 }  // namespace
 
 template <bool kReport>
@@ -53,22 +76,20 @@ __attribute__((always_inline)) inline unsigned LzhEncoder::WalkTree(std::uint32_
         std::uint32_t* children = &tree_[(candidate & kTreeMask) * 2];
         const unsigned char* match = current - distance;
         unsigned length = belowLength < aboveLength ? belowLength : aboveLength;
-        if (match[length] == current[length]) {
-            length += MatchLength(match + length, current + length, limit - length);
-            if (kReport) {
-                const unsigned reported = length < clip ? length : clip;
-                if (reported > best) {
-                    best = reported;
-                    out[count++] = {static_cast<std::uint16_t>(reported),
-                                    static_cast<std::uint16_t>(distance - 1)};
-                }
+        length = ExtendMatch(match, current, length, limit);
+        if (kReport) {
+            const unsigned reported = length < clip ? length : clip;
+            if (reported > best) {
+                best = reported;
+                out[count++] = {static_cast<std::uint16_t>(reported),
+                                static_cast<std::uint16_t>(distance - 1)};
             }
-            if (length == limit) {
-                // Equal as far as can be compared: the new position takes the old one's place.
-                *below = children[0];
-                *above = children[1];
-                return count;
-            }
+        }
+        if (length == limit) {
+            // Equal as far as can be compared: the new position takes the old one's place.
+            *below = children[0];
+            *above = children[1];
+            return count;
         }
         if (match[length] < current[length]) {
             *below = candidate;
@@ -86,7 +107,8 @@ __attribute__((always_inline)) inline unsigned LzhEncoder::WalkTree(std::uint32_
     return count;
 }
 
-unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* out) {
+__attribute__((always_inline)) inline unsigned LzhEncoder::TreeMatches(std::uint32_t position,
+                                                                       unsigned clip, Match* out) {
     const unsigned char* current = At(position);
     std::uint32_t& head3 = head3_[Hash3(current, kHash3Bits)];
     const std::uint32_t candidate3 = head3;
@@ -94,7 +116,7 @@ unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* o
     unsigned count = 0;
     unsigned best = kMinMatch - 1;
     if (position - candidate3 <= kWindowSize) {
-        const unsigned length = MatchLength(At(candidate3), current, clip);
+        const unsigned length = ExtendMatch(At(candidate3), current, 0, clip);
         if (length >= kMinMatch) {
             best = length;
             out[count++] = {static_cast<std::uint16_t>(length),
@@ -104,7 +126,34 @@ unsigned LzhEncoder::TreeMatches(std::uint32_t position, unsigned clip, Match* o
     return WalkTree<true>(position, clip, out, count, best);
 }
 
-void LzhEncoder::TreeEnter(std::uint32_t position) {
+__attribute__((always_inline)) inline void LzhEncoder::TreeEnter(std::uint32_t position) {
     head3_[Hash3(At(position), kHash3Bits)] = position;
     WalkTree<false>(position, 0, nullptr, 0, 0);
+}
+
+void LzhEncoder::CollectMatches(unsigned n) {
+    const std::uint32_t base = position_;
+    unsigned used = 0;
+    for (unsigned i = 0; i < n;) {
+        matchStart_[i] = used;
+        const std::uint32_t position = base + i;
+        const unsigned clip = n - i < kMaxMatch ? n - i : kMaxMatch;
+        ++i;
+        if (inputEnd_ - position < kMinMatch) continue;
+        if (clip < kMinMatch || used + kMaxTreeMatches > kMatchCapacity) {
+            TreeEnter(position);
+            continue;
+        }
+        const unsigned count = TreeMatches(position, clip, matches_ + used);
+        used += count;
+        const unsigned best = count != 0 ? matches_[used - 1].length : 0;
+        if (best >= kWholeMatch) {
+            // A long match is taken as it is: the positions it covers are only entered.
+            for (unsigned k = 1; k < best; ++k, ++i) {
+                if (inputEnd_ - (position + k) >= kMinMatch) TreeEnter(position + k);
+                matchStart_[i] = used | kSkipped;
+            }
+        }
+    }
+    matchStart_[n] = used;
 }

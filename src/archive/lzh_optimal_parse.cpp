@@ -8,8 +8,6 @@
 
 namespace {
 
-// The match length that is taken whole, the positions it covers not searched.
-constexpr unsigned kNiceLength = 64;
 constexpr std::int32_t kUnreached = 0x7FFFFFFF;
 
 // The weight of one use of a symbol in the chunk just parsed; the counts of the chunks before it
@@ -57,33 +55,6 @@ void LzhEncoder::ParseChunk(unsigned n) {
     position_ = base + n;
 }
 
-void LzhEncoder::CollectMatches(unsigned n) {
-    const std::uint32_t base = position_;
-    unsigned used = 0;
-    for (unsigned i = 0; i < n;) {
-        matchStart_[i] = used;
-        const std::uint32_t position = base + i;
-        const unsigned clip = n - i < kMaxMatch ? n - i : kMaxMatch;
-        ++i;
-        if (inputEnd_ - position < kMinMatch) continue;
-        if (clip < kMinMatch || used + kMaxTreeMatches > kMatchCapacity) {
-            TreeEnter(position);
-            continue;
-        }
-        const unsigned count = TreeMatches(position, clip, matches_ + used);
-        used += count;
-        const unsigned best = count != 0 ? matches_[used - 1].length : 0;
-        if (best >= kNiceLength) {
-            // A long match is taken as it is: the positions it covers are only entered.
-            for (unsigned k = 1; k < best; ++k, ++i) {
-                if (inputEnd_ - (position + k) >= kMinMatch) TreeEnter(position + k);
-                matchStart_[i] = used | kSkipped;
-            }
-        }
-    }
-    matchStart_[n] = used;
-}
-
 void LzhEncoder::ShortestPath(unsigned n) {
     // Four lengths of a match are priced at once. Lanes past the match's own length (or past
     // the chunk's end, which the arrays' padding covers) are loaded and stored unchanged.
@@ -104,7 +75,7 @@ void LzhEncoder::ShortestPath(unsigned n) {
         if (first == last) continue;
         // Every length up to each match's own, at that match's distance; a long match only whole.
         unsigned length = kMinMatch;
-        if (matches_[last - 1].length >= kNiceLength) {
+        if (matches_[last - 1].length >= kWholeMatch) {
             first = last - 1;
             length = matches_[first].length;
         }
@@ -112,24 +83,27 @@ void LzhEncoder::ShortestPath(unsigned n) {
             const Match match = matches_[k];
             const std::int32_t distance =
                 here + static_cast<std::int32_t>(positionPrice_[PositionCode(match.distance)]);
+            // The steps the lanes offer (length, and distance << 16), below `end` while the
+            // length is the match's own or shorter.
             const std::int32_t tag = static_cast<std::int32_t>(match.distance) << 16;
-            const std::int32_t longest = match.length;
-            for (; static_cast<std::int32_t>(length) <= longest; length += 4) {
+            const std::int32_t end = tag + match.length + 1;
+            Lanes offers = (tag + static_cast<std::int32_t>(length)) + lane;
+            for (; length <= match.length; length += 4) {
                 Lanes price;
                 Lanes cost;
                 Lanes step;
                 std::memcpy(&price, &charPrice_[length + 253], sizeof price);
                 std::memcpy(&cost, &cost_[i + length], sizeof cost);
                 std::memcpy(&step, &step_[i + length], sizeof step);
-                const Lanes lengths = static_cast<std::int32_t>(length) + lane;
                 const Lanes offered = price + distance;
-                const Lanes better = (offered < cost) & (lengths <= longest);
+                const Lanes better = (offered < cost) & (offers < end);
                 cost = better ? offered : cost;
-                step = better ? (lengths | tag) : step;
+                step = better ? offers : step;
                 std::memcpy(&cost_[i + length], &cost, sizeof cost);
                 std::memcpy(&step_[i + length], &step, sizeof step);
+                offers += 4;
             }
-            length = match.length + 1;
+            length = match.length + 1u;
         }
     }
 }
