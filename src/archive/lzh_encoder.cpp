@@ -20,8 +20,7 @@ LzhEncoder::LzhEncoder(LzhParse parse) : parse_(parse) {
     std::memset(buffer_, 0, sizeof buffer_);
     // The path reads the padding of these (and positions past a short chunk) without using it.
     std::fill(std::begin(cost_), std::end(cost_), 0);
-    std::fill(std::begin(step_), std::end(step_), 0u);
-    std::fill(std::begin(charPrice_), std::end(charPrice_), 0u);
+    std::fill(std::begin(offer_), std::end(offer_), 0);
     weightedLog_[0] = 0;
     for (unsigned c = 1; c < kWeightedLogs; ++c)
         weightedLog_[c] = c * std::log2(static_cast<double>(c));
@@ -38,6 +37,7 @@ void LzhEncoder::Reset() {
         charPrice_[s] = (s < 256 ? 8 : 9) * 16;
     for (unsigned j = 0; j < kPositionCount; ++j)
         positionPrice_[j] = (4 + (j > 1 ? j - 1 : 0)) * 16;
+    MakeOffers();
     std::fill(std::begin(charWeight_), std::end(charWeight_), 0u);
     std::fill(std::begin(positionWeight_), std::end(positionWeight_), 0u);
     literalPending_ = false;

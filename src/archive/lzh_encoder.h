@@ -94,6 +94,11 @@ class LzhEncoder {
     static constexpr unsigned kMatchCapacity = kChunk * 8;
     static constexpr std::uint32_t kSkipped = 0x80000000u;
     static constexpr unsigned kPriceLanes = 4;
+    // A cost holds its last step in its low bits, as 256 less the step's length, so that the
+    // path compares price and step at once and keeps the longest step of equal price. The price
+    // of a chunk (at most 2^22 sixteenths of a bit: 16 bits a byte) leaves room above them.
+    static constexpr unsigned kStepBits = 8;
+    static constexpr std::int32_t kStepMask = (1 << kStepBits) - 1;
     // A match this long is taken whole: the positions it covers are only entered, and the path
     // offers it at its full length alone.
     static constexpr unsigned kWholeMatch = 32;
@@ -105,11 +110,15 @@ class LzhEncoder {
     void ParseChunk(unsigned n);
     void CollectMatches(unsigned n);
     void ShortestPath(unsigned n);
+    void StartPath(unsigned n);
+    void RelaxLiteral(unsigned i);
+    void RelaxMatches(unsigned i, unsigned first, unsigned last);
     unsigned TracePath(unsigned n);
     void PricesFromPath(unsigned steps);
+    void MakeOffers();
     unsigned FindMatch(std::uint32_t position, std::uint32_t candidate, unsigned best,
                        unsigned limit, std::uint32_t* distance) const;
-    // ---- Its match finder (lzh_match_tree.cpp) ----
+    // ---- Its match finder ----
     static constexpr unsigned kHash3Bits = 14;
     static constexpr unsigned kTreeMask = 2 * kWindowSize - 1;
     // Tree nodes visited per position (deeper walks find nearer matches more often), the nodes a
@@ -117,6 +126,7 @@ class LzhEncoder {
     // position can have: the three-byte one and one from each node.
     static constexpr unsigned kTreeDepth = 16;
     static constexpr unsigned kEnterDepth = 8;
+    static constexpr unsigned kEnterCompare = 64;  // bytes an entering walk compares at most
     static constexpr unsigned kMaxTreeMatches = kTreeDepth + 1;
     // Enters the position (at least three bytes before the input's end) and writes its matches
     // of growing length, each cut to `clip` (at least kMinMatch), at the nearest distance found;
@@ -125,8 +135,7 @@ class LzhEncoder {
     // Only enters the position.
     void TreeEnter(std::uint32_t position);
     template <bool kReport>
-    unsigned WalkTree(std::uint32_t position, unsigned clip, Match* out, unsigned count,
-                      unsigned best);
+    unsigned WalkTree(std::uint32_t position, Match* out, unsigned count, unsigned best);
 
     // ---- Symbols and blocks ----
     void AddLiteral(unsigned char byte) {
@@ -176,17 +185,19 @@ class LzhEncoder {
     // The optimal parse: the latest position of each three-byte hash, the tree (two children of
     // each position of the last two windows, positions below and above it), the matches of each
     // position of the chunk (kSkipped: a position inside a long match, not searched), the
-    // cheapest cost to each position and its last step, the path, and the bit prices (1/16 bit)
-    // of characters and of positions with their extra bits. The path prices match lengths
-    // kPriceLanes at once, reading that far past the last length into padding.
+    // cheapest cost to each position with its last step, the path's ends and distances, the bit
+    // prices (1/16 bit) of characters and of positions with their extra bits, and the prices of
+    // characters as costs of a step of their length. The path prices match lengths kPriceLanes
+    // at once, reading that far past the last length into padding.
     std::uint32_t head3_[1u << kHash3Bits];
     std::uint32_t tree_[2 * (kTreeMask + 1)];
     Match matches_[kMatchCapacity];
     std::uint32_t matchStart_[kChunk + 1];
     std::int32_t cost_[kChunk + 1 + kPriceLanes];
-    std::uint32_t step_[kChunk + 1 + kPriceLanes];  // length, and distance << 16
     std::uint16_t path_[kChunk];
-    std::uint32_t charPrice_[kCharCount + kPriceLanes];
+    std::uint16_t pathDistance_[kChunk];
+    std::uint32_t charPrice_[kCharCount];
+    std::int32_t offer_[kCharCount + kPriceLanes];
     std::uint32_t positionPrice_[kPositionCount];
     // The decaying use counts of the paths so far that the prices come from.
     std::uint32_t charWeight_[kCharCount];
