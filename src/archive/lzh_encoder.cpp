@@ -165,22 +165,12 @@ void LzhEncoder::Process(bool final) {
     }
 }
 
-void LzhEncoder::CountSymbols(unsigned from, unsigned to, std::uint32_t* charFrequency,
-                              std::uint32_t* positionFrequency) const {
-    std::fill(charFrequency, charFrequency + kCharCount, 0u);
-    std::fill(positionFrequency, positionFrequency + kPositionCount, 0u);
-    for (unsigned i = from; i < to; ++i) {
-        std::uint32_t symbol = symbols_[i];
-        ++charFrequency[symbol & 511];
-        if ((symbol & 511) >= 256) ++positionFrequency[PositionCode(symbol >> 9)];
-    }
-}
-
 void LzhEncoder::FlushSymbols(bool final) {
     unsigned from = 0;
     while (from < symbolCount_) {
-        unsigned end = from + ChooseBlockEnd(symbolCount_ - from);
-        WriteBlock(from, end);
+        std::uint32_t counts[kSymbolCounts];
+        unsigned end = from + ChooseBlockEnd(from, symbolCount_ - from, counts);
+        WriteBlock(from, end, counts);
         from = end;
         if (!final) break;
     }
@@ -211,14 +201,15 @@ double EstimateBits(const std::uint32_t* counts, unsigned symbolCount, const dou
 
 }  // namespace
 
-unsigned LzhEncoder::ChooseBlockEnd(unsigned count) const {
+unsigned LzhEncoder::ChooseBlockEnd(unsigned from, unsigned count,
+                                    std::uint32_t* blockCounts) const {
     // Cuts on multiples of kSplitStep symbols; the first block ends at the cut where the two sides
     // together promise fewer bits than one block, by more than the header of another block.
     constexpr unsigned kSplitStep = 4096;
     constexpr unsigned kSteps = (kMaxBlockSymbols + kSplitStep - 1) / kSplitStep;
-    constexpr unsigned kCounts = kCharCount + kPositionCount;
+    constexpr unsigned kCounts = kSymbolCounts;
     constexpr double kBlockHeaderBits = 60;
-    if (count <= kSplitStep) return count;
+    const std::uint32_t* symbols = symbols_ + from;
     std::uint32_t total[kCounts] = {};
     std::uint32_t left[kCounts];
     std::uint32_t right[kCounts];
@@ -227,15 +218,16 @@ unsigned LzhEncoder::ChooseBlockEnd(unsigned count) const {
     std::uint32_t prefix[kSteps + 1][kCounts];
     const unsigned steps = (count + kSplitStep - 1) / kSplitStep;
     for (unsigned k = 0; k < steps; ++k) {
-        unsigned from = k * kSplitStep;
-        unsigned to = std::min(count, from + kSplitStep);
-        for (unsigned i = from; i < to; ++i) {
-            std::uint32_t symbol = symbols_[i];
+        const unsigned to = std::min(count, (k + 1) * kSplitStep);
+        for (unsigned i = k * kSplitStep; i < to; ++i) {
+            std::uint32_t symbol = symbols[i];
             ++total[symbol & 511];
             if ((symbol & 511) >= 256) ++total[kCharCount + PositionCode(symbol >> 9)];
         }
-        std::copy(total, total + kCounts, prefix[k + 1]);
+        if (k + 1 < steps) std::copy(total, total + kCounts, prefix[k + 1]);
     }
+    std::copy(total, total + kCounts, blockCounts);
+    if (steps == 1) return count;
     auto estimate = [this](const std::uint32_t* counts) {
         return EstimateBits(counts, kCharCount, weightedLog_, kWeightedLogs) +
                EstimateBits(counts + kCharCount, kPositionCount, weightedLog_, kWeightedLogs);
@@ -251,16 +243,14 @@ unsigned LzhEncoder::ChooseBlockEnd(unsigned count) const {
         if (bits < best) {
             best = bits;
             end = k * kSplitStep;
+            std::copy(left, left + kCounts, blockCounts);
         }
     }
     return end;
 }
 
-void LzhEncoder::WriteBlock(unsigned from, unsigned to) {
-    std::uint32_t charFrequency[kCharCount];
-    std::uint32_t positionFrequency[kPositionCount];
-    CountSymbols(from, to, charFrequency, positionFrequency);
-    BuildCodes(charFrequency, positionFrequency);
+void LzhEncoder::WriteBlock(unsigned from, unsigned to, const std::uint32_t* counts) {
+    BuildCodes(counts, counts + kCharCount);
     bits_.Put(to - from, 16);
     WriteTables();
     for (unsigned i = from; i < to; ++i) {

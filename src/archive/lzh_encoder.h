@@ -149,16 +149,17 @@ class LzhEncoder {
     static unsigned PositionCode(std::uint32_t distance) {
         return distance == 0 ? 0 : 32 - static_cast<unsigned>(__builtin_clz(distance));
     }
-    void CountSymbols(unsigned from, unsigned to, std::uint32_t* charFrequency,
-                      std::uint32_t* positionFrequency) const;
     // Writes blocks of the gathered symbols: all of them when `final`, else at least one block.
     void FlushSymbols(bool final);
-    unsigned ChooseBlockEnd(unsigned count) const;
+    // The length of the next block of the `count` symbols from `from`, and its counts of
+    // characters and positions (kSymbolCounts of them).
+    static constexpr unsigned kSymbolCounts = kCharCount + kPositionCount;
+    unsigned ChooseBlockEnd(unsigned from, unsigned count, std::uint32_t* blockCounts) const;
     // c * log2(c) of the smaller symbol counts, which the choice of a block's end weighs many
     // times a block.
     static constexpr unsigned kWeightedLogs = 4096;
     double weightedLog_[kWeightedLogs];
-    void WriteBlock(unsigned from, unsigned to);
+    void WriteBlock(unsigned from, unsigned to, const std::uint32_t* counts);
 
     // ---- Code tables (lzh_code_length_builder.cpp) ----
     // Builds the three codes for the frequencies; returns the bits of the block header and the

@@ -112,6 +112,27 @@ TEST(LzhEncoder, FindsRepeatsUpToTheWholeWindowAndBarelyGrowsNoise) {
     }
 }
 
+TEST(LzhEncoder, TheLastBlocksOfAStreamEndWhereItsStatisticsChange) {
+    // Noise of the low half of the byte values, of the high half, then of the low half again,
+    // with hardly a match, fewer symbols than a block holds: the final flush cuts three blocks,
+    // each end chosen from the symbols after the block before. A block across a change would
+    // cost about a bit more for every symbol.
+    std::string parts[3] = {SampleBytes(6 * 4096, 31, false), SampleBytes(3 * 4096, 32, false),
+                            SampleBytes(5 * 4096, 33, false)};
+    for (int k = 0; k < 3; ++k) {
+        for (char& c : parts[k])
+            c = static_cast<char>(k == 1 ? c | 0x80 : c & 0x7F);
+    }
+    const std::string whole = parts[0] + parts[1] + parts[2];
+    for (LzhParse parse : kParses) {
+        std::size_t alone = 0;
+        for (const std::string& part : parts)
+            alone += LzhEncoder::Encode(part.data(), part.size(), parse).size();
+        const std::size_t together = LzhEncoder::Encode(whole.data(), whole.size(), parse).size();
+        EXPECT_LE(together, alone + alone / 50) << NameOf(parse);
+    }
+}
+
 TEST(LzhEncoderLengths, CodesAreCompleteLimitedTo16BitsAndShorterForFrequentSymbols) {
     std::vector<std::vector<std::uint32_t>> cases;
     // Fibonacci counts would need codes of up to 29 bits.
