@@ -5,14 +5,15 @@
 // Two parses. The lazy one finds matches through hash chains of three-byte prefixes and takes a
 // match only when the next position offers no longer one. The optimal one collects, for every
 // position of a chunk of 16 KB, the nearest match of each length (a binary tree of the window's
-// positions per four-byte hash, and the nearest three-byte match), then takes the cheapest path
-// through the chunk by bit prices from the paths of the chunks before (each chunk's counts weigh
-// twice its predecessor's; a stream's first chunk takes a second path, priced by its first). It
-// writes about 2% less than the lazy parse and takes about three times as long. Symbols gather in
-// a buffer of one block's capacity; when it is full (and at the end), the encoder cuts a block off
-// where two blocks promise fewer bits than one, so that a change of statistics starts a block of
-// its own. All state lives in this one struct (about 1.6 MB:
-// allocate it on the heap). Streams are limited to the format's 32-bit sizes.
+// positions per four-byte hash, and the nearest three-byte match), and in the same pass takes the
+// cheapest path through the chunk by bit prices from the paths of the chunks before (each chunk's
+// counts weigh twice its predecessor's; a stream's first chunk takes a second path, priced by its
+// first). It writes about 2% less than the lazy parse and takes two to three times as long. A
+// match of 32 bytes or more is taken whole. Symbols gather in a buffer of one block's capacity;
+// when it is full (and at the end), the encoder cuts a block off where two blocks promise fewer
+// bits than one, so that a change of statistics starts a block of its own. All state lives in
+// this one struct (about 1.6 MB: allocate it on the heap). Streams are limited to the format's
+// 32-bit sizes.
 #pragma once
 
 #include <cstddef>
