@@ -61,8 +61,10 @@ class Robot {
     // Lets the program run only in short slices, its thread suspended between them, until the
     // dialog stands uncovered on the screen with its own pixels (they have changed since it first
     // stood there, and look painted); leaves the program suspended there (thaw resumes it). For
-    // pages that are gone again before a wait would see them.
-    void Freeze(const std::vector<std::string>& words);
+    // pages that are gone again before a wait would see them. With onScreen false it stops as soon
+    // as the dialog exists and shows the text, whatever the screen shows: for a click that must
+    // come while a short piece of work is still running.
+    void Freeze(const std::vector<std::string>& words, bool onScreen);
     void Thaw();
     // Waits until the current dialog stands uncovered on the screen, looks painted and shows the
     // same pixels in two looks 200 ms apart (the screen has caught up with a page that waits).
@@ -222,7 +224,7 @@ void Robot::WaitPage(const std::vector<std::string>& words) {
     throw Failure{"no dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "")};
 }
 
-void Robot::Freeze(const std::vector<std::string>& words) {
+void Robot::Freeze(const std::vector<std::string>& words, bool onScreen) {
     if (frozen_) throw Failure{"the program is frozen already"};
     std::string caption = Expand(words[1]);
     int id = words.size() >= 4 ? Number(words[2]) : 0;
@@ -243,6 +245,12 @@ void Robot::Freeze(const std::vector<std::string>& words) {
         if (SuspendThread(process_.hThread) == static_cast<DWORD>(-1))
             throw Failure{"cannot suspend the program (last seen: " + seen + ")"};
         HWND found = FindDialog(process_.dwProcessId, caption, id, pattern, true);
+        if (found != nullptr && !onScreen) {
+            current_ = found;
+            frozen_ = true;
+            std::printf("robot: holding at \"%s\"\n", caption.c_str());
+            return;
+        }
         if (found != nullptr) {
             ++foundCount;
             ScreenLook look = LookAt(found);
@@ -267,6 +275,9 @@ void Robot::Freeze(const std::vector<std::string>& words) {
             if (child != nullptr) seen = "the control read \"" + StoredText(child) + "\"";
         }
         ResumeThread(process_.hThread);
+        // A hold waits for work that lasts a while: slices of a millisecond keep the program
+        // going at nearly its own pace until then.
+        if (!onScreen) Sleep(1);
     }
     throw Failure{"no painted dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "") +
                   " (last seen: " + seen + "; found it " + std::to_string(foundCount) + " times)"};
@@ -411,9 +422,9 @@ std::string Robot::Run(const std::vector<std::string>& words) {
     } else if (command == "page") {
         Need(words, 2);
         WaitPage(words);
-    } else if (command == "freeze") {
+    } else if (command == "freeze" || command == "hold") {
         Need(words, 2);
-        Freeze(words);
+        Freeze(words, command == "freeze");
     } else if (command == "thaw") {
         Thaw();
     } else if (command == "painted") {

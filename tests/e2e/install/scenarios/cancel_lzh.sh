@@ -3,7 +3,8 @@
 # temporary file, nothing of the cancelled member or of later files, and (nothing being logged)
 # no write-back. Answered No
 # (a second run, with /B): the copy goes on and the install completes. Before each cancel, field
-# 1009 shows the file being written with its percentage.
+# 1009 shows the file being written with its percentage; the robot holds the program there while
+# it clicks, so the click comes during the expansion however fast that is.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../install_lib.sh"
 disk=$(e2e_disk A)
@@ -27,8 +28,9 @@ INI
 
 script=$(e2e_script cancel_yes <<ROBOT
 $(robot_to_copy_page)
-page "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
+hold "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
 click 2
+thaw
 $(e2e_cancel_yes)
 ROBOT
 )
@@ -41,8 +43,9 @@ expect_no_temporary_files "$INSTALL_DIR"
 script=$(e2e_script cancel_no <<'ROBOT'
 timeout 60000
 start /B
-page "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
+hold "Morvek System Tandril Setup" 1009 "C:\TANDRIL\BIG.TXT (*%)"
 click 2
+thaw
 page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
 click 7
 exit 0

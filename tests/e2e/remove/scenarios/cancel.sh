@@ -2,7 +2,8 @@
 # Cancel while files are removed asks whether to leave. No: the removal goes on and reaches page
 # 1547. Yes: files, items and folders are still removed, but the run ends on page 116 with the
 # exit code of a cancelled run (5) and the registry entries stay. The log holds a few thousand
-# entries of missing files so that the removal is still running when the robot clicks Cancel.
+# entries of missing files, and the robot holds the program on the removing page while it clicks
+# Cancel, so that the click comes while files are still being removed however fast that goes.
 source "$(dirname "$0")/../../e2e_lib.sh"
 source "$(dirname "$0")/../remove_lib.sh"
 
@@ -19,8 +20,9 @@ FIXTURE
 launch "$(robot_quote "$command")"
 page "Removing Morvek Tandril"
 click 1
-page "Morvek Tandril Setup" 1031 "C:\\\\PROD\\\\*"
+hold "Morvek Tandril Setup" 1031 "C:\\\\PROD\\\\*"
 click 2
+thaw
 page "Morvek Tandril Setup" -1 "*Do you really want to exit Setup?"
 click $1
 page "Morvek Tandril Setup" -1 "$2"
