@@ -55,7 +55,14 @@ bool InstallPage::OnInitDialog() {
     PositionPage();
     if (run_.BatchMode()) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
     ShowWindow(m_hWnd, SW_SHOW);
-    PostMessageA(m_hWnd, kWorkMessage, 0, 0);
+    if (run_.BatchMode()) {
+        PostMessageA(m_hWnd, kWorkMessage, 0, 0);
+    } else {
+        // A page on the screen starts its work a moment later, after the program has waited for
+        // input once: a display that puts a window's pixels on the screen only then (Wine's)
+        // would otherwise never show a page whose work is short.
+        SetTimer(m_hWnd, kWorkTimer, kWorkDelayMs, nullptr);
+    }
     return true;
 }
 
@@ -91,6 +98,12 @@ bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             RunWork();
             *result = 0;
             return true;
+        case WM_TIMER:
+            if (wParam != kWorkTimer) return CDialog::OnMessage(message, wParam, lParam, result);
+            KillTimer(m_hWnd, kWorkTimer);
+            RunWork();
+            *result = 0;
+            return true;
         case WM_ACTIVATEAPP:
             RealizeMainPalette();
             return CDialog::OnMessage(message, wParam, lParam, result);
@@ -102,11 +115,6 @@ bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 void InstallPage::RunWork() {
     int result = kNotInstalledPage;
     CException* failure = nullptr;
-    // The page is painted but not always seen yet: a display that puts a window's pixels on the
-    // screen only when its program next looks for input (Wine's) would otherwise never show a
-    // page whose work is short. One look at the queue, with nothing taken from it.
-    MSG pending;
-    PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
     working_ = true;
     try {
         result = DoWork();

@@ -229,15 +229,17 @@ void Robot::Freeze(const std::vector<std::string>& words, bool onScreen) {
     std::string caption = Expand(words[1]);
     int id = words.size() >= 4 ? Number(words[2]) : 0;
     std::string pattern = words.size() >= 4 ? Expand(words[3]) : std::string();
-    // What the screen showed where the dialog is when it first stood uncovered: under Wine a
-    // window's pixels reach the screen some time after it is painted, so until they change the
-    // screen may still show the window that was there before.
+    // What the screen showed where the dialog is before it was there: under Wine a window's
+    // pixels reach the screen some time after it is painted, so until they differ the screen may
+    // still show the window that was there before. That is a copy of the screen taken while the
+    // dialog did not exist yet (refreshed now and then); when the dialog is there from the first
+    // look, what the screen showed at that look.
+    ScreenCopy before;
+    DWORD beforeTaken = 0;
     bool seenUncovered = false;
     unsigned long firstChecksum = 0;
     std::string seen = "no such dialog";
-    int foundCount = 0;
-    // No sleep between the slices: a yield would let the program run on for a whole time slice of
-    // the system's scheduler, long enough for a page to come and go.
+    int foundCount = 0, uncoveredCount = 0, paintedCount = 0;
     for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < timeout_;) {
         if (Exited())
             throw Failure{"the program ended with code " + std::to_string(exitCode_) +
@@ -256,7 +258,7 @@ void Robot::Freeze(const std::vector<std::string>& words, bool onScreen) {
             ScreenLook look = LookAt(found);
             if (look.uncovered && !seenUncovered) {
                 seenUncovered = true;
-                firstChecksum = look.checksum;
+                firstChecksum = before.Taken() ? before.Checksum(look.area) : look.checksum;
             }
             if (look.uncovered && look.painted && look.checksum != firstChecksum) {
                 current_ = found;
@@ -264,23 +266,31 @@ void Robot::Freeze(const std::vector<std::string>& words, bool onScreen) {
                 std::printf("robot: frozen at \"%s\"\n", caption.c_str());
                 return;
             }
+            if (look.uncovered) ++uncoveredCount;
+            if (look.uncovered && look.painted) ++paintedCount;
             seen = look.uncovered ? "the dialog's pixels had not reached the screen"
                                   : "the dialog was covered";
-            // Wine puts a busy program's pixels on the screen only when 50 ms have passed since
-            // it last did: let that time pass before the program runs on.
-            if (look.uncovered) Sleep(60);
         } else {
+            if (onScreen && (!before.Taken() || GetTickCount() - beforeTaken >= 250)) {
+                before.Take();
+                beforeTaken = GetTickCount();
+            }
             HWND any = FindDialog(process_.dwProcessId, caption, 0, "", true);
             HWND child = any != nullptr && id != 0 ? FindChild(any, id, "", true) : nullptr;
             if (child != nullptr) seen = "the control read \"" + StoredText(child) + "\"";
         }
         ResumeThread(process_.hThread);
-        // A hold waits for work that lasts a while: slices of a millisecond keep the program
-        // going at nearly its own pace until then.
-        if (!onScreen) Sleep(1);
+        // A hold waits for work that lasts a while, and a dialog found needs the program to run
+        // before its pixels reach the screen (Wine puts them there when the program waits for
+        // input, or when 50 ms have passed since it last did): slices of a millisecond then.
+        // Until a freeze has found its dialog, no sleep: a yield would let the program run on
+        // for a whole time slice of the system's scheduler, long enough for a page to come and go.
+        if (!onScreen || found != nullptr) Sleep(1);
     }
     throw Failure{"no painted dialog \"" + caption + "\"" + (id != 0 ? " with " + pattern : "") +
-                  " (last seen: " + seen + "; found it " + std::to_string(foundCount) + " times)"};
+                  " (last seen: " + seen + "; found it " + std::to_string(foundCount) +
+                  " times, uncovered " + std::to_string(uncoveredCount) + ", painted " +
+                  std::to_string(paintedCount) + ")"};
 }
 
 void Robot::WaitPainted() {

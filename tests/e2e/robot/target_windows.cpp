@@ -48,17 +48,10 @@ std::string StoredText(HWND hwnd) {
     return text;
 }
 
-ScreenLook LookAt(HWND dialog) {
-    ScreenLook look;
-    RECT client;
-    if (!GetClientRect(dialog, &client)) return look;
-    POINT origin = {0, 0};
-    ClientToScreen(dialog, &origin);
-    int width = client.right, height = client.bottom;
-    if (width <= 0 || height <= 0) return look;
-    POINT middle = {origin.x + width / 2, origin.y + height / 2};
-    HWND top = WindowFromPoint(middle);
-    look.uncovered = top != nullptr && GetAncestor(top, GA_ROOT) == dialog;
+namespace {
+
+// Copies a part of the screen as 32-bit pixels, top row first.
+bool CopyScreen(int x, int y, int width, int height, std::vector<DWORD>* pixels) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -69,27 +62,74 @@ ScreenLook LookAt(HWND dialog) {
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool copied = false;
     if (bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
-            const DWORD* pixel = static_cast<const DWORD*>(bits);
-            long lightCount = 0, darkCount = 0, total = static_cast<long>(width) * height;
-            for (long i = 0; i < total; ++i) {
-                DWORD p = pixel[i] & 0xFFFFFF;
-                look.checksum = look.checksum * 31 + p;
-                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
-                int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
-                if (low >= 160 && high - low <= 16) ++lightCount;
-                if (r + g + b < 150) ++darkCount;
-            }
-            look.painted = lightCount * 3 > total && darkCount > 200;
+        if (BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY)) {
+            const DWORD* first = static_cast<const DWORD*>(bits);
+            pixels->assign(first, first + static_cast<size_t>(width) * height);
+            copied = true;
         }
         SelectObject(memory, old);
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+unsigned long ChecksumStep(unsigned long checksum, DWORD pixel) {
+    return checksum * 31 + (pixel & 0xFFFFFF);
+}
+
+}  // namespace
+
+bool ScreenCopy::Take() {
+    width_ = GetSystemMetrics(SM_CXSCREEN);
+    height_ = GetSystemMetrics(SM_CYSCREEN);
+    if (width_ <= 0 || height_ <= 0 || !CopyScreen(0, 0, width_, height_, &pixels_)) {
+        pixels_.clear();
+        return false;
+    }
+    return true;
+}
+
+unsigned long ScreenCopy::Checksum(const RECT& area) const {
+    if (pixels_.empty() || area.left < 0 || area.top < 0 || area.right > width_ ||
+        area.bottom > height_ || area.right <= area.left || area.bottom <= area.top)
+        return 0;
+    unsigned long checksum = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            checksum = ChecksumStep(checksum, pixels_[static_cast<size_t>(y) * width_ + x]);
+    return checksum;
+}
+
+ScreenLook LookAt(HWND dialog) {
+    ScreenLook look;
+    RECT client;
+    if (!GetClientRect(dialog, &client)) return look;
+    POINT origin = {0, 0};
+    ClientToScreen(dialog, &origin);
+    int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) return look;
+    look.area = {origin.x, origin.y, origin.x + width, origin.y + height};
+    POINT middle = {origin.x + width / 2, origin.y + height / 2};
+    HWND top = WindowFromPoint(middle);
+    look.uncovered = top != nullptr && GetAncestor(top, GA_ROOT) == dialog;
+    std::vector<DWORD> pixels;
+    if (!CopyScreen(origin.x, origin.y, width, height, &pixels)) return look;
+    long lightCount = 0, darkCount = 0, total = static_cast<long>(width) * height;
+    for (DWORD pixel : pixels) {
+        DWORD p = pixel & 0xFFFFFF;
+        look.checksum = ChecksumStep(look.checksum, p);
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
+        int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
+        if (low >= 160 && high - low <= 16) ++lightCount;
+        if (r + g + b < 150) ++darkCount;
+    }
+    look.painted = lightCount * 3 > total && darkCount > 200;
     return look;
 }
 

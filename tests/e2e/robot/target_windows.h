@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Shell-style pattern: '*' any run of characters, '?' one character; everything else literally.
 bool MatchPattern(const char* pattern, const char* text);
@@ -34,8 +35,23 @@ struct ScreenLook {
     bool uncovered = false;
     bool painted = false;
     unsigned long checksum = 0;
+    RECT area = {};  // the client area on the screen
 };
 ScreenLook LookAt(HWND dialog);
+
+// A copy of the whole screen, to tell later what a part of it showed then.
+class ScreenCopy {
+  public:
+    bool Take();
+    bool Taken() const { return !pixels_.empty(); }
+    // The checksum LookAt gives for the same pixels of that area; 0 when it lies off the copy.
+    unsigned long Checksum(const RECT& area) const;
+
+  private:
+    std::vector<DWORD> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+};
 
 // The visible top-level window of the process whose class the toolkit registered for the main
 // window (it starts with "TandrilWnd").
