@@ -20,7 +20,7 @@ OUT=${SCREENSHOTS_OUT:-$ROOT/docs/screenshots}
 
 stage() { printf '\n== %s\n' "$*"; }
 fail() {
-    import -window root -display "$DISPLAY" "$WORK/failed.png" 2>/dev/null || true
+    [ -z "${DISPLAY:-}" ] || import -window root -display "$DISPLAY" "$WORK/failed.png" 2>/dev/null || true
     echo "screenshots: FAILED: $*" >&2
     exit 1
 }
