@@ -112,22 +112,25 @@ bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-void InstallPage::RunWork() {
-    int result = kNotInstalledPage;
+bool InstallPage::RunDoWork(int* result) {
     CException* failure = nullptr;
     working_ = true;
     try {
-        result = DoWork();
+        *result = DoWork();
     } catch (...) {
         failure = CurrentExceptionAsToolkitException();
     }
     working_ = false;
+    if (failure == nullptr) return true;
+    // A removal reads no media: its failures are plain failures.
+    run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
+    ReportCannotContinueAndDelete(&run_, failure);
+    return false;
+}
 
-    if (failure != nullptr) {
-        // A removal reads no media: its failures are plain failures.
-        run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
-        ReportCannotContinueAndDelete(&run_, failure);
-    }
+void InstallPage::RunWork() {
+    int result = kNotInstalledPage;
+    bool worked = RunDoWork(&result);
     if (retired_) {
         // The run has moved on while the work ran: only the window is left to go. Destroying it
         // deletes this object.
@@ -136,7 +139,7 @@ void InstallPage::RunWork() {
         if (sequencer != nullptr) sequencer->RetiredPageFinished();
         return;
     }
-    if (failure != nullptr) {
+    if (!worked) {
         AbandonSetup();
         return;
     }
@@ -149,17 +152,7 @@ void InstallPage::RunWork() {
 
 int InstallPage::RunWithoutWindow() {
     int result = kNotInstalledPage;
-    CException* failure = nullptr;
-    working_ = true;
-    try {
-        result = DoWork();
-    } catch (...) {
-        failure = CurrentExceptionAsToolkitException();
-    }
-    working_ = false;
-    if (failure != nullptr) {
-        run_.NoteStop(run_.RemoveMode() ? RunOutcome::failed : StopReasonOf(failure));
-        ReportCannotContinueAndDelete(&run_, failure);
+    if (!RunDoWork(&result)) {
         run_.SetAborted();
         return kNotInstalledPage;
     }

@@ -101,6 +101,9 @@ class InstallPage : public CDialog {
     // The run goes on to page `id`; this page may be gone afterwards. Nothing happens for a page
     // that no sequencer built.
     void MoveTo(int id);
+    // DoWork with the page marked as working; a failure that escapes it is noted as the run's
+    // stop and reported ("Setup cannot continue"), and the answer is false.
+    bool RunDoWork(int* result);
     void RunWork();
     void RealizeMainPalette();
 
