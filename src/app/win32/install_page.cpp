@@ -55,14 +55,7 @@ bool InstallPage::OnInitDialog() {
     PositionPage();
     if (run_.BatchMode()) MoveWindow(m_hWnd, 0, 0, 0, 0, TRUE);
     ShowWindow(m_hWnd, SW_SHOW);
-    if (run_.BatchMode()) {
-        PostMessageA(m_hWnd, kWorkMessage, 0, 0);
-    } else {
-        // A page on the screen starts its work a moment later, after the program has waited for
-        // input once: a display that puts a window's pixels on the screen only then (Wine's)
-        // would otherwise never show a page whose work is short.
-        SetTimer(m_hWnd, kWorkTimer, kWorkDelayMs, nullptr);
-    }
+    PostMessageA(m_hWnd, kWorkMessage, 0, 0);
     return true;
 }
 
@@ -98,12 +91,6 @@ bool InstallPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             RunWork();
             *result = 0;
             return true;
-        case WM_TIMER:
-            if (wParam != kWorkTimer) return CDialog::OnMessage(message, wParam, lParam, result);
-            KillTimer(m_hWnd, kWorkTimer);
-            RunWork();
-            *result = 0;
-            return true;
         case WM_ACTIVATEAPP:
             RealizeMainPalette();
             return CDialog::OnMessage(message, wParam, lParam, result);
@@ -129,6 +116,10 @@ bool InstallPage::RunDoWork(int* result) {
 }
 
 void InstallPage::RunWork() {
+    // The page is painted, but a display that puts a window's pixels on the screen only when its
+    // program waits for input (Wine's) would never show a page whose work is short: a wait of no
+    // time first, whatever the queue holds. A batch run shows nothing.
+    if (!run_.BatchMode()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     int result = kNotInstalledPage;
     bool worked = RunDoWork(&result);
     if (retired_) {

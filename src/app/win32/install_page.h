@@ -30,11 +30,8 @@ class InstallPage : public CDialog {
     static const CRuntimeClass runtimeClass;
     const CRuntimeClass* GetRuntimeClass() const override { return &runtimeClass; }
 
-    // The work message a page of a batch run posts to itself once it is made.
+    // The work message a page posts to itself once it is on screen.
     static constexpr UINT kWorkMessage = WM_USER + 201;
-    // Interactive pages start their work by a timer instead, this long after they are shown.
-    static constexpr UINT_PTR kWorkTimer = 201;
-    static constexpr UINT kWorkDelayMs = 15;
     static constexpr int kNotInstalledPage = ::kNotInstalledPage;
     static constexpr int kEndOfRun = ::kEndOfRun;
 
